@@ -1,0 +1,28 @@
+# frolix_module(NAME <target> [DEPS ...]): a static library made of every .cpp in the current folder
+# and its sub-folders, with the repository root on the include path (includes read "engine/core/...").
+function(frolix_module)
+  cmake_parse_arguments(M "" "NAME" "DEPS" ${ARGN})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  if(srcs)
+    add_library(${M_NAME} STATIC ${srcs})
+    target_include_directories(${M_NAME} PUBLIC "${CMAKE_SOURCE_DIR}")
+    target_link_libraries(${M_NAME} PUBLIC ${M_DEPS})
+  else()
+    add_library(${M_NAME} INTERFACE)
+    target_include_directories(${M_NAME} INTERFACE "${CMAKE_SOURCE_DIR}")
+    target_link_libraries(${M_NAME} INTERFACE ${M_DEPS})
+  endif()
+endfunction()
+
+# frolix_test(NAME <exe> DIR <folder> DEPS ...): one GoogleTest executable from every .cpp in DIR.
+function(frolix_test)
+  cmake_parse_arguments(T "" "NAME;DIR" "DEPS" ${ARGN})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS "${T_DIR}/*.cpp")
+  if(NOT srcs)
+    return()
+  endif()
+  add_executable(${T_NAME} ${srcs})
+  target_link_libraries(${T_NAME} PRIVATE ${T_DEPS} GTest::gtest GTest::gmock frolix_test_support)
+  gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;FROLIX_ASSETS=${FROLIX_ASSETS_DIR}")
+endfunction()
