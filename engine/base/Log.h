@@ -1,6 +1,6 @@
 #pragma once
 // The engine log: levels, to stderr and (once a data folder is known) to a file in it.
-#include <format>
+#include <fmt/format.h>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -18,9 +18,9 @@ public:
     static void Warning(std::string_view m) { Write(LogLevel::Warning, m); }
     static void Error(std::string_view m) { Write(LogLevel::Error, m); }
 
-    template <class... A> static void Infof(std::format_string<A...> f, A&&... a) { Info(std::format(f, std::forward<A>(a)...)); }
-    template <class... A> static void Warningf(std::format_string<A...> f, A&&... a) { Warning(std::format(f, std::forward<A>(a)...)); }
-    template <class... A> static void Errorf(std::format_string<A...> f, A&&... a) { Error(std::format(f, std::forward<A>(a)...)); }
+    template <class... A> static void Infof(fmt::format_string<A...> f, A&&... a) { Info(fmt::format(f, std::forward<A>(a)...)); }
+    template <class... A> static void Warningf(fmt::format_string<A...> f, A&&... a) { Warning(fmt::format(f, std::forward<A>(a)...)); }
+    template <class... A> static void Errorf(fmt::format_string<A...> f, A&&... a) { Error(fmt::format(f, std::forward<A>(a)...)); }
 
     // Lines below this level are dropped from stderr (the file keeps Info and up).
     static void SetStderrLevel(LogLevel level);

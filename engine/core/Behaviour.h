@@ -1,0 +1,64 @@
+#pragma once
+// A component with frame hooks. The World calls them in the frame order of World::Tick.
+#include <functional>
+
+#include "engine/core/Component.h"
+#include "engine/core/Routine.h"
+
+namespace engine {
+
+class Collision2D;
+class Collider2D;
+
+class Behaviour : public Component {
+public:
+    ~Behaviour() override;
+
+    bool enabled() const { return _enabled; }
+    void SetEnabled(bool enabled);
+    bool IsEnabledSelf() const override { return _enabled; }
+    // Enabled and on an object active in the hierarchy.
+    bool isActiveAndEnabled() const;
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+
+    // Physics hooks (called by engine/physics).
+    virtual void OnCollisionEnter2D(const Collision2D&) {}
+    virtual void OnCollisionStay2D(const Collision2D&) {}
+    virtual void OnCollisionExit2D(const Collision2D&) {}
+    virtual void OnTriggerEnter2D(Collider2D&) {}
+    virtual void OnTriggerStay2D(Collider2D&) {}
+    virtual void OnTriggerExit2D(Collider2D&) {}
+
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    virtual void OnApplicationFocus(bool /*focused*/) {}
+    virtual void OnApplicationQuit() {}
+
+    // Runs the routine now up to its first wait; it stops when this object is destroyed or
+    // deactivated. Starting one on an inactive object logs an error and returns an empty handle.
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(RoutineHandle& handle);
+    void StopAllRoutines();
+
+    // Calls `fn` after `seconds` of scaled time (a routine owned by this behaviour).
+    RoutineHandle Invoke(std::function<void()> fn, float seconds);
+
+protected:
+    Behaviour() = default;
+
+private:
+    friend class World;
+    friend struct WorldInternal;
+    bool _enabled = true;
+    bool _started = false;
+    bool _enabledCalled = false;  // OnEnable ran and OnDisable has not
+};
+
+} // namespace engine

@@ -1,0 +1,68 @@
+#include "engine/core/Input.h"
+
+#include <map>
+#include <mutex>
+
+namespace engine {
+namespace {
+struct InputState {
+    std::mutex mutex;  // the window thread and tests may inject while a frame runs
+    std::vector<PointerEvent> queued, frame;
+    std::map<int, Vec2> down;
+    Vec2 screen{1920, 1080};
+};
+InputState& I() {
+    static InputState s;
+    return s;
+}
+} // namespace
+
+void Input::Inject(const PointerEvent& e) {
+    std::lock_guard lock(I().mutex);
+    I().queued.push_back(e);
+}
+
+void Input::Tap(Vec2 screen, int fingerId) {
+    Inject({fingerId, PointerPhase::Down, screen});
+    Inject({fingerId, PointerPhase::Up, screen});
+}
+
+const std::vector<PointerEvent>& Input::FrameEvents() { return I().frame; }
+
+bool Input::IsDown(int fingerId) { return I().down.contains(fingerId); }
+
+Vec2 Input::Position(int fingerId) {
+    auto it = I().down.find(fingerId);
+    return it == I().down.end() ? Vec2{} : it->second;
+}
+
+std::vector<int> Input::FingersDown() {
+    std::vector<int> out;
+    for (auto& [id, p] : I().down) out.push_back(id);
+    return out;
+}
+
+Vec2 Input::screenSize() { return I().screen; }
+void Input::SetScreenSize(Vec2 size) { I().screen = size; }
+
+void Input::BeginFrame() {
+    auto& s = I();
+    std::lock_guard lock(s.mutex);
+    s.frame = std::move(s.queued);
+    s.queued.clear();
+    for (auto& e : s.frame) {
+        if (e.phase == PointerPhase::Down || e.phase == PointerPhase::Move) s.down[e.fingerId] = e.position;
+        else s.down.erase(e.fingerId);
+    }
+}
+
+void Input::Reset() {
+    auto& s = I();
+    std::lock_guard lock(s.mutex);
+    s.queued.clear();
+    s.frame.clear();
+    s.down.clear();
+    s.screen = {1920, 1080};
+}
+
+} // namespace engine

@@ -1,0 +1,40 @@
+#pragma once
+// Pointer input: the window turns mouse and touch into these events, headless runs inject them.
+// Positions are screen pixels with y down, as the window reports them.
+#include <functional>
+#include <vector>
+
+#include "engine/base/Types.h"
+
+namespace engine {
+
+enum class PointerPhase { Down, Move, Up, Cancel };
+
+struct PointerEvent {
+    int fingerId = 0;  // the mouse is finger 0; touch fingers count from 1
+    PointerPhase phase = PointerPhase::Down;
+    Vec2 position;     // screen pixels, origin top-left
+};
+
+class Input {
+public:
+    // Queued for the next frame's input phase.
+    static void Inject(const PointerEvent& e);
+    static void Tap(Vec2 screen, int fingerId = 0);  // down then up in one frame
+
+    // The events of this frame (valid during and after the input phase).
+    static const std::vector<PointerEvent>& FrameEvents();
+    // Fingers currently down and their last positions.
+    static bool IsDown(int fingerId);
+    static Vec2 Position(int fingerId);
+    static std::vector<int> FingersDown();
+
+    static Vec2 screenSize();
+    static void SetScreenSize(Vec2 size);
+
+    // World side: moves the queue into this frame's events.
+    static void BeginFrame();
+    static void Reset();
+};
+
+} // namespace engine

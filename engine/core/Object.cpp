@@ -1,0 +1,14 @@
+#include "engine/core/Object.h"
+
+#include <atomic>
+
+namespace engine {
+namespace {
+std::atomic<std::uint64_t> g_nextId{1};
+}
+
+Object::Object() : _id(g_nextId++), _life(std::make_shared<Object*>(this)) {}
+
+Object::~Object() { _life.reset(); }
+
+} // namespace engine

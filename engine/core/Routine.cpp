@@ -1,0 +1,185 @@
+#include "engine/core/Routine.h"
+
+#include <algorithm>
+#include <exception>
+#include <vector>
+
+#include "engine/base/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+namespace {
+
+std::vector<std::shared_ptr<RoutineState>>& Active() {
+    static std::vector<std::shared_ptr<RoutineState>> v;
+    return v;
+}
+
+bool OwnerGone(const RoutineState& s) {
+    if (!s.hasOwner) return false;
+    auto token = s.owner.lock();
+    return !token || (*token)->IsDestroying();  // a destroy asked for stops it at once
+}
+
+void Free(RoutineState& s) {
+    s.done = true;
+    s.wait = WaitKind::None;
+    s.predicate = nullptr;
+    auto top = s.top;
+    s.top = {};
+    s.resume = {};
+    if (top && s.ownsTop) top.destroy();
+}
+
+void Sweep() {
+    auto& v = Active();
+    std::erase_if(v, [](const std::shared_ptr<RoutineState>& s) { return s->done; });
+}
+
+// Resumes every chain whose wait `ready` says is over. Chains started during the pass wait
+// for the next one.
+template <class Ready>
+void Pass(Ready ready) {
+    auto snapshot = Active();
+    for (auto& s : snapshot) {
+        if (s->done || s->running) continue;
+        if (s->stopRequested || OwnerGone(*s)) {
+            Free(*s);
+            continue;
+        }
+        if (ready(*s)) ResumeRoutine(s);
+    }
+    Sweep();
+}
+
+} // namespace
+
+namespace detail {
+void BeginWait(RoutineState& s, WaitKind kind, std::coroutine_handle<> h) {
+    s.wait = kind;
+    s.resume = h;
+    s.predicate = nullptr;
+    s.stamp = Time::frameCount();
+    s.fixedStamp = Time::fixedStepCount();
+}
+void RegisterRoot(const std::shared_ptr<RoutineState>& root) { Active().push_back(root); }
+double ScaledTime() { return Time::timeAsDouble(); }
+double UnscaledTime() { return Time::unscaledTimeAsDouble(); }
+} // namespace detail
+
+void ResumeRoutine(const std::shared_ptr<RoutineState>& state) {
+    auto keep = state;  // the pass may drop its copy while we run
+    if (state->done || state->running || !state->resume) return;
+    if (state->stopRequested || OwnerGone(*state)) {
+        Free(*state);
+        return;
+    }
+    auto h = state->resume;
+    state->wait = WaitKind::None;
+    state->resume = {};
+    state->running = true;
+    h.resume();
+    state->running = false;
+    if (state->done || state->stopRequested) Free(*state);
+}
+
+void StopRoutineState(const std::shared_ptr<RoutineState>& state) {
+    if (!state || state->done) return;
+    state->stopRequested = true;
+    if (!state->running) Free(*state);
+}
+
+std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(std::coroutine_handle<promise_type> h) noexcept {
+    auto& p = h.promise();
+    if (p.continuation) return p.continuation;
+    if (p.root) p.root->done = true;  // the top frame is freed by whoever resumed it
+    return std::noop_coroutine();
+}
+
+void Routine::promise_type::unhandled_exception() {
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        Log::Errorf("Routine stopped by an exception: {}", e.what());
+    } catch (...) {
+        Log::Error("Routine stopped by an unknown exception");
+    }
+    if (root) root->stopRequested = true;
+}
+
+void RoutineHandle::Stop() {
+    StopRoutineState(_s);
+}
+
+static RoutineHandle Launch(Routine routine, const Object* owner) {
+    auto h = routine.Release();
+    if (!h) return {};
+    auto s = std::make_shared<RoutineState>();
+    if (owner) {
+        s->owner = owner->LifeToken();
+        s->hasOwner = true;
+        s->ownerBehaviour = owner;
+    }
+    s->top = h;
+    s->resume = h;
+    h.promise().root = s;
+    Active().push_back(s);
+    ResumeRoutine(s);
+    return RoutineHandle(s);
+}
+
+RoutineHandle StartRoutine(Routine routine) { return Launch(std::move(routine), nullptr); }
+RoutineHandle StartRoutine(Routine routine, const Object* owner) { return Launch(std::move(routine), owner); }
+
+namespace Routines {
+
+void AfterUpdate() {
+    const auto frame = Time::frameCount();
+    const double t = Time::timeAsDouble(), rt = Time::unscaledTimeAsDouble();
+    Pass([&](RoutineState& s) {
+        switch (s.wait) {
+        case WaitKind::NextFrame: return frame > s.stamp;
+        case WaitKind::Seconds: return frame > s.stamp && t >= s.until;
+        case WaitKind::RealSeconds: return frame > s.stamp && rt >= s.until;
+        case WaitKind::Until: return s.predicate && s.predicate();
+        case WaitKind::While: return !s.predicate || !s.predicate();
+        default: return false;
+        }
+    });
+}
+
+void AfterFixedStep() {
+    const auto step = Time::fixedStepCount();
+    Pass([&](RoutineState& s) { return s.wait == WaitKind::FixedStep && step > s.fixedStamp; });
+}
+
+void AtEndOfFrame() {
+    Pass([](RoutineState& s) { return s.wait == WaitKind::EndOfFrame; });
+}
+
+void StopOwnedBy(const void* behaviour) {
+    for (auto& s : Active())
+        if (s->ownerBehaviour == behaviour) StopRoutineState(s);
+    Sweep();
+}
+
+void StopForOwnerToken(const Object* owner) { StopOwnedBy(owner); }
+
+std::size_t Count() {
+    std::size_t n = 0;
+    for (auto& s : Active()) n += !s->done;
+    return n;
+}
+
+void Reset() {
+    auto all = std::move(Active());
+    Active().clear();
+    for (auto& s : all) {
+        s->running = false;
+        Free(*s);
+    }
+}
+
+} // namespace Routines
+} // namespace engine
