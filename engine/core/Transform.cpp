@@ -7,34 +7,6 @@
 #include "engine/core/World.h"
 
 namespace engine {
-namespace {
-constexpr float kDeg = 3.14159265358979323846f / 180.f;
-}
-
-Affine2D Affine2D::operator*(const Affine2D& o) const {
-    return {a * o.a + c * o.b, b * o.a + d * o.b, a * o.c + c * o.d, b * o.c + d * o.d,
-            a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
-}
-
-Affine2D Affine2D::Inverse() const {
-    float det = a * d - b * c;
-    if (std::fabs(det) < 1e-12f) return {};
-    float id = 1.f / det;
-    Affine2D r;
-    r.a = d * id;
-    r.b = -b * id;
-    r.c = -c * id;
-    r.d = a * id;
-    r.tx = -(r.a * tx + r.c * ty);
-    r.ty = -(r.b * tx + r.d * ty);
-    return r;
-}
-
-Affine2D Affine2D::TRS(Vec2 t, float degrees, Vec2 s) {
-    float cs = std::cos(degrees * kDeg), sn = std::sin(degrees * kDeg);
-    return {cs * s.x, sn * s.x, -sn * s.y, cs * s.y, t.x, t.y};
-}
-
 void Transform::MarkDirty() {
     _dirty = true;
     ++_version;

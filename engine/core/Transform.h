@@ -4,21 +4,11 @@
 // their cosine; z rotation and x/y scale compose through the hierarchy as a 2D affine matrix.
 #include <vector>
 
+#include "engine/base/Affine2D.h"
 #include "engine/base/Types.h"
 #include "engine/core/Component.h"
 
 namespace engine {
-
-struct Affine2D {
-    // | a c tx |
-    // | b d ty |
-    float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
-    Vec2 Apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
-    Vec2 ApplyVector(Vec2 v) const { return {a * v.x + c * v.y, b * v.x + d * v.y}; }
-    Affine2D operator*(const Affine2D& o) const;
-    Affine2D Inverse() const;
-    static Affine2D TRS(Vec2 t, float degrees, Vec2 s);
-};
 
 class Transform : public Component {
 public:
