@@ -1,0 +1,91 @@
+#pragma once
+// The `frolix` command line: one table of flag descriptors, parsed by a pure function.
+// New flags are new rows in the table (Flags.cpp) and new fields in AppOptions; usage text follows the table.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace app {
+
+struct AppOptions {
+    bool headless = false;
+    std::string dataDir;                 // empty: the default folder (headless: a new temporary one)
+    std::string assetsDir;               // empty: the assets the build was made with
+    std::optional<std::int64_t> seed;    // seeds engine::Random and every generator that follows it
+    std::optional<std::int64_t> frames;  // frames to run before quitting
+    std::string screenshot;              // PNG to save; empty: none
+    std::optional<double> at;            // simulated seconds for the screenshot; unset: the last frame
+};
+
+enum class FlagKind { None, Int, Float, String, Path, Enum };
+
+// A parsed value: `i` for Int, `f` for Float, `s` for String, Path and Enum.
+struct FlagValue {
+    std::int64_t i = 0;
+    double f = 0;
+    std::string s;
+};
+
+struct FlagSpec {
+    std::string_view name;       // with its dashes: "--seed"
+    FlagKind kind = FlagKind::None;
+    std::string_view valueName;  // shown in the usage: "N", "DIR"
+    std::string_view help;
+    std::function<void(AppOptions&, const FlagValue&)> apply;
+    // Limits on Int and Float values; choices of an Enum.
+    std::optional<double> min;
+    std::optional<double> max;
+    std::vector<std::string_view> choices;
+
+    bool TakesValue() const { return kind != FlagKind::None; }
+};
+
+// Row makers for the table; each wraps a typed handler.
+FlagSpec SwitchFlag(std::string_view name, std::string_view help, std::function<void(AppOptions&)> apply);
+FlagSpec IntFlag(std::string_view name, std::string_view valueName, std::string_view help,
+                 std::function<void(AppOptions&, std::int64_t)> apply, std::optional<double> min = std::nullopt,
+                 std::optional<double> max = std::nullopt);
+FlagSpec FloatFlag(std::string_view name, std::string_view valueName, std::string_view help,
+                   std::function<void(AppOptions&, double)> apply, std::optional<double> min = std::nullopt,
+                   std::optional<double> max = std::nullopt);
+// String takes any text, the empty one too; Path must not be empty.
+FlagSpec StringFlag(std::string_view name, std::string_view valueName, std::string_view help,
+                    std::function<void(AppOptions&, const std::string&)> apply);
+FlagSpec PathFlag(std::string_view name, std::string_view valueName, std::string_view help,
+                  std::function<void(AppOptions&, const std::string&)> apply);
+FlagSpec EnumFlag(std::string_view name, std::string_view valueName, std::vector<std::string_view> choices,
+                  std::string_view help, std::function<void(AppOptions&, const std::string&)> apply);
+
+// Every flag `frolix` knows, in the order the usage lists them.
+const std::vector<FlagSpec>& FlagTable();
+
+enum class ParseOutcome {
+    Run,    // go on with `options`
+    Help,   // print `message` (the usage) to stdout, exit 0
+    Error,  // print `message` to stderr, exit 2
+};
+
+struct ParseResult {
+    ParseOutcome outcome = ParseOutcome::Run;
+    AppOptions options;
+    std::string message;
+
+    bool ShouldExit() const { return outcome != ParseOutcome::Run; }
+    int ExitCode() const { return outcome == ParseOutcome::Error ? 2 : 0; }
+};
+
+// `args` excludes the program name. Accepts "--flag value" and "--flag=value"; a repeated flag keeps its last value.
+ParseResult ParseFlags(std::span<const std::string> args);
+ParseResult ParseFlags(int argc, const char* const* argv);
+// The same against another table (tests).
+ParseResult ParseFlags(std::span<const std::string> args, const std::vector<FlagSpec>& table);
+
+// Usage text generated from the table.
+std::string Usage();
+std::string Usage(const std::vector<FlagSpec>& table);
+
+} // namespace app
