@@ -216,10 +216,10 @@ ParseResult ParseFlags(std::span<const std::string> args, const std::vector<Flag
     return result;
 }
 
-ParseResult ParseFlags(int argc, const char* const* argv) {
-    std::vector<std::string> args;
-    for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
-    return ParseFlags(std::span<const std::string>(args));
+ParseResult ParseFlags(int count, const char* const* args) {
+    std::vector<std::string> list;
+    for (int i = 0; i < count; ++i) list.emplace_back(args[i]);
+    return ParseFlags(std::span<const std::string>(list));
 }
 
 std::string Usage() { return Usage(FlagTable()); }

@@ -80,7 +80,8 @@ struct ParseResult {
 
 // `args` excludes the program name. Accepts "--flag value" and "--flag=value"; a repeated flag keeps its last value.
 ParseResult ParseFlags(std::span<const std::string> args);
-ParseResult ParseFlags(int argc, const char* const* argv);
+// The same from main's arguments past the program name: ParseFlags(argc - 1, argv + 1).
+ParseResult ParseFlags(int count, const char* const* args);
 // The same against another table (tests).
 ParseResult ParseFlags(std::span<const std::string> args, const std::vector<FlagSpec>& table);
 

@@ -116,12 +116,13 @@ TEST(AppFlags, EveryFlagHasAUniqueNameHelpAndHandler) {
     }
 }
 
-TEST(AppFlags, ArgvFormSkipsTheProgramName) {
-    const char* argv[] = {"frolix", "--headless", "--seed", "5"};
-    auto r = ParseFlags(4, argv);
+TEST(AppFlags, MainArgumentsPastTheProgramName) {
+    const char* argv[] = {"frolix", "--no-such-flag", "--seed", "5"};
+    EXPECT_EQ(FirstLine(ParseFlags(3, argv + 1).message), "frolix: unknown flag '--no-such-flag'");
+    auto r = ParseFlags(2, argv + 2);
     ASSERT_EQ(r.outcome, ParseOutcome::Run) << r.message;
-    EXPECT_TRUE(r.options.headless);
     EXPECT_EQ(r.options.seed, 5);
+    EXPECT_EQ(ParseFlags(0, argv + 4).outcome, ParseOutcome::Run);
 }
 
 // Kinds the shipped table has no row for yet, on a table of their own.
