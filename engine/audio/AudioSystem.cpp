@@ -1,0 +1,223 @@
+#include "engine/audio/AudioSystem.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <future>
+#include <map>
+#include <vector>
+
+#include "engine/base/Event.h"
+#include "engine/base/Log.h"
+
+#ifndef FROLIX_DEFAULT_ASSETS
+#define FROLIX_DEFAULT_ASSETS "assets"
+#endif
+
+namespace engine {
+
+namespace detail {
+struct ClipLoad {
+    std::string name;
+    AudioLoadStatus status = AudioLoadStatus::Loading;
+    AudioClipPtr clip;
+    std::string error;
+    // The synthesis result, made on a worker thread (or, past the worker cap, when it is collected).
+    std::future<std::pair<std::shared_ptr<AudioClip>, std::string>> work;
+    Event<const AudioClipHandle&> completed;
+};
+} // namespace detail
+
+namespace {
+
+// Clips are small; a handful of workers keep a start-up burst of loads from making a thread each.
+constexpr int kMaxWorkers = 4;
+
+struct AudioState {
+    std::unique_ptr<AudioBackend> backend = std::make_unique<SilentAudioBackend>();
+    bool initialised = false;
+    float listenerVolume = 1;
+    std::shared_ptr<const SoundBank> bank = std::make_shared<SoundBank>();
+    std::map<std::string, std::shared_ptr<detail::ClipLoad>, std::less<>> loads;
+    std::vector<std::shared_ptr<detail::ClipLoad>> pending;
+    std::vector<AudioVoice*> voices;
+    PlaybackId nextPlayback = 1;
+    int workers = 0;
+};
+
+AudioState& S() {
+    static AudioState s;
+    return s;
+}
+
+void StopEverything() {
+    for (AudioVoice* v : S().voices) v->Stop();
+}
+
+void DrainPending() {
+    for (auto& load : S().pending)
+        if (load->work.valid()) load->work.wait();
+    S().pending.clear();
+    S().workers = 0;
+}
+
+} // namespace
+
+// ---- AudioClipHandle ----
+
+const std::string& AudioClipHandle::Name() const {
+    static const std::string none;
+    return _load ? _load->name : none;
+}
+
+AudioLoadStatus AudioClipHandle::Status() const { return _load ? _load->status : AudioLoadStatus::Failed; }
+
+AudioClipPtr AudioClipHandle::Clip() const {
+    return _load && _load->status == AudioLoadStatus::Loaded ? _load->clip : nullptr;
+}
+
+const std::string& AudioClipHandle::Error() const {
+    static const std::string invalid = "no load";
+    return _load ? _load->error : invalid;
+}
+
+void AudioClipHandle::OnCompleted(std::function<void(const AudioClipHandle&)> callback) const {
+    if (!_load || !callback) return;
+    if (IsDone()) callback(*this);
+    else _load->completed.Subscribe(std::move(callback));
+}
+
+AudioClipPtr AudioClipHandle::WaitForCompletion() const {
+    if (!_load) return nullptr;
+    if (_load->status == AudioLoadStatus::Loading) {
+        auto& pending = S().pending;
+        auto it = std::find(pending.begin(), pending.end(), _load);
+        if (it != pending.end()) pending.erase(it);
+        AudioSystem::CompleteLoad(_load);
+    }
+    return Clip();
+}
+
+// ---- AudioSystem ----
+
+std::string AudioSystem::DefaultSoundsFile() {
+    const char* env = std::getenv("FROLIX_ASSETS");
+    std::string dir = env && *env ? env : FROLIX_DEFAULT_ASSETS;
+    return dir + "/sounds.json";
+}
+
+void AudioSystem::Init(bool silent, const std::string& soundsFile) {
+    StopEverything();
+    S().backend.reset();
+    if (!silent) S().backend = CreateMixerBackend();
+    if (!S().backend) S().backend = std::make_unique<SilentAudioBackend>();
+    S().initialised = true;
+    LoadBank(soundsFile.empty() ? DefaultSoundsFile() : soundsFile);
+}
+
+void AudioSystem::Shutdown() {
+    StopEverything();
+    DrainPending();
+    S().backend = std::make_unique<SilentAudioBackend>();
+    S().initialised = false;
+}
+
+bool AudioSystem::IsInitialised() { return S().initialised; }
+bool AudioSystem::IsSilent() { return S().backend->IsSilent(); }
+
+const SilentAudioBackend* AudioSystem::Silent() { return dynamic_cast<const SilentAudioBackend*>(S().backend.get()); }
+
+float AudioSystem::ListenerVolume() { return S().listenerVolume; }
+
+void AudioSystem::SetListenerVolume(float volume) {
+    S().listenerVolume = std::clamp(volume, 0.0f, 1.0f);
+    for (AudioVoice* v : S().voices) v->RefreshVolumes();
+}
+
+bool AudioSystem::LoadBank(const std::string& soundsFile) {
+    SoundBank bank;
+    std::string error;
+    bool ok = bank.LoadFile(soundsFile, &error);
+    if (!ok) Log::Errorf("Audio: cannot load the sounds: {}", error);
+    for (auto& [name, why] : bank.RecipeErrors()) Log::Errorf("Audio: sound \"{}\" in {}: {}", name, soundsFile, why);
+    SetBank(std::move(bank));
+    return ok;
+}
+
+void AudioSystem::SetBank(SoundBank bank) {
+    S().bank = std::make_shared<const SoundBank>(std::move(bank));
+    std::erase_if(S().loads, [](const auto& entry) { return entry.second->status == AudioLoadStatus::Failed; });
+}
+
+const SoundBank& AudioSystem::Bank() { return *S().bank; }
+
+AudioClipHandle AudioSystem::LoadClipAsync(std::string_view name) {
+    auto& s = S();
+    std::string key = s.bank->CanonicalName(name);
+    if (auto it = s.loads.find(key); it != s.loads.end()) return AudioClipHandle(it->second);
+
+    auto load = std::make_shared<detail::ClipLoad>();
+    load->name = key;
+    if (s.bank->Contains(key)) {
+        auto policy = s.workers < kMaxWorkers ? std::launch::async : std::launch::deferred;
+        if (policy == std::launch::async) ++s.workers;
+        std::shared_ptr<const SoundBank> bank = s.bank;
+        load->work = std::async(policy, [bank, key] {
+            std::string error;
+            auto clip = bank->Make(key, &error);
+            return std::make_pair(std::move(clip), std::move(error));
+        });
+    }
+    s.loads[key] = load;
+    s.pending.push_back(load);
+    return AudioClipHandle(load);
+}
+
+void AudioSystem::CompleteLoad(const std::shared_ptr<detail::ClipLoad>& load) {
+    if (load->status != AudioLoadStatus::Loading) return;
+    if (load->work.valid()) {
+        auto [clip, error] = load->work.get();
+        load->clip = std::move(clip);
+        load->error = std::move(error);
+    } else {
+        load->error = "no clip \"" + load->name + "\" in the sounds";
+    }
+    if (load->clip) {
+        load->status = AudioLoadStatus::Loaded;
+    } else {
+        load->status = AudioLoadStatus::Failed;
+        Log::Errorf("Audio: loading clip \"{}\" failed: {}", load->name, load->error);
+    }
+    load->completed.Invoke(AudioClipHandle(load));
+    load->completed.Clear();
+}
+
+void AudioSystem::Advance(float unscaledDeltaTime) {
+    auto& s = S();
+    for (AudioVoice* v : s.voices) v->Advance(unscaledDeltaTime);
+
+    std::vector<std::shared_ptr<detail::ClipLoad>> done;
+    done.swap(s.pending);
+    s.workers = 0;
+    for (auto& load : done) CompleteLoad(load);
+    s.backend->Update();
+}
+
+int AudioSystem::PlayingCount() {
+    int n = 0;
+    for (AudioVoice* v : S().voices) n += (v->_main ? 1 : 0) + v->OneShotCount();
+    return n;
+}
+
+void AudioSystem::Reset() {
+    StopEverything();
+    DrainPending();
+    S().loads.clear();
+    S().listenerVolume = 1;
+}
+
+AudioBackend* AudioSystem::Backend() { return S().backend.get(); }
+PlaybackId AudioSystem::NextPlaybackId() { return S().nextPlayback++; }
+void AudioSystem::Register(AudioVoice* voice) { S().voices.push_back(voice); }
+void AudioSystem::Unregister(AudioVoice* voice) { std::erase(S().voices, voice); }
+
+} // namespace engine
