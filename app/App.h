@@ -1,0 +1,27 @@
+#pragma once
+// The `frolix` runtime: set-up shared by the window and the headless runner, and both loops.
+#include <functional>
+#include <string>
+
+#include "app/flags/Flags.h"
+
+namespace app {
+
+// What a headless run reports and how it ends; later modes (boot, levels) fill it.
+struct RunResult {
+    int exitCode = 0;
+    std::string json;  // one line printed to stdout, when not empty
+};
+
+// Sets up logging, the data and assets folders, the seed and SDL for these options.
+// Returns false (with a message on stderr) when the run cannot start.
+bool Setup(const AppOptions& options);
+void Shutdown();
+
+int RunWindow(const AppOptions& options);
+int RunHeadless(const AppOptions& options);
+
+// Builds the first scene; the game replaces the engine's test scene with its bootstrap.
+void SetFirstScene(std::function<void()> loadFirstScene);
+
+} // namespace app

@@ -1,0 +1,6 @@
+#pragma once
+
+namespace app {
+// Registers the scene "EngineTest".
+void RegisterTestScene();
+}

@@ -1,0 +1,17 @@
+#include <cstdio>
+
+#include "app/App.h"
+
+int main(int argc, char** argv) {
+    auto parsed = app::ParseFlags(argc - 1, argv + 1);
+    if (parsed.ShouldExit()) {
+        std::fputs(parsed.message.c_str(), parsed.ExitCode() == 0 ? stdout : stderr);
+        if (!parsed.message.empty() && parsed.message.back() != '\n') std::fputc('\n', parsed.ExitCode() == 0 ? stdout : stderr);
+        return parsed.ExitCode();
+    }
+    const auto& options = parsed.options;
+    if (!app::Setup(options)) return 1;
+    int code = options.headless ? app::RunHeadless(options) : app::RunWindow(options);
+    app::Shutdown();
+    return code;
+}
