@@ -1,0 +1,32 @@
+#pragma once
+// File helpers for everything the game stores. A write goes to a temporary file in the same
+// folder, is flushed to disk and renamed over the old file, so a crash or a full disk leaves
+// either the old file or the new one, whole. A file that cannot be read is moved aside.
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+enum class ReadStatus { Ok, Missing, Error };
+
+class FileStore {
+public:
+    // Creates the parent folder when missing. On failure the old file is untouched, the
+    // temporary file is removed, the error is logged and the answer is false.
+    static bool WriteAtomic(const std::filesystem::path& path, std::string_view bytes);
+    static ReadStatus Read(const std::filesystem::path& path, std::string& out);
+    // True with the whole text; false when missing (not logged) or unreadable (logged).
+    static bool ReadText(const std::filesystem::path& path, std::string& out) { return Read(path, out) == ReadStatus::Ok; }
+    static bool Exists(const std::filesystem::path& path);
+    // Deletes the file when present; false (logged) only when it exists and cannot be removed.
+    static bool Remove(const std::filesystem::path& path);
+    // Renames an unreadable file to "<name>.corrupt-<yyyyMMdd-HHmmss>" (a number added if taken)
+    // and logs an error with the reason. Answers the new path, or empty when the rename failed.
+    static std::filesystem::path MoveAside(const std::filesystem::path& path, std::string_view reason);
+
+    // Test hook: the next n writes fail midway, after part of the temporary file is written.
+    static void FailNextWrites(int n);
+};
+
+} // namespace engine
