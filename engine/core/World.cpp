@@ -4,6 +4,7 @@
 #include <map>
 
 #include "engine/base/Log.h"
+#include "engine/core/AssetLoader.h"
 #include "engine/core/Input.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Scene.h"
@@ -413,6 +414,7 @@ void World::Tick(double unscaledDelta) {
     RunHooks(Phase::Input);
     SceneManager::ProcessPending();
     Templates::ProcessPending();
+    AssetLoader::ProcessPending();
     W_::RunStarts();
 
     Time::_accumulator += Time::_delta;
@@ -466,6 +468,7 @@ void World::Reset() {
     w.compactBehaviours = false;
     SceneManager::Reset();
     Templates::Reset();
+    AssetLoader::Reset();
     Time::Reset();
     Input::Reset();
 }

@@ -1,8 +1,13 @@
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "engine/base/Assets.h"
+#include "engine/core/AssetLoader.h"
+#include "engine/core/Messages.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Task.h"
 #include "engine/core/Time.h"
@@ -198,4 +203,42 @@ TEST_F(WorldTest, TemplatesWakeAfterTheWholeTreeIsBuilt) {
     ASSERT_TRUE(op->isDone());
     EXPECT_NE(*op->result, nullptr);
     EXPECT_TRUE(Templates::InstantiateAsync("missing")->failed());
+}
+
+TEST_F(WorldTest, JsonAssetsLoadByKeyOnALaterFrame) {
+    auto root = std::filesystem::temp_directory_path() / "frolix-assetloader-test";
+    std::filesystem::create_directories(root / "data");
+    std::ofstream(root / "data" / "thing.json") << R"({"a": 1})";
+    Assets::SetRoot(root);
+    auto ok = AssetLoader::LoadJsonAsync("data/thing");
+    auto missing = AssetLoader::LoadJsonAsync("no/such/asset");
+    auto unsafe = AssetLoader::LoadJsonAsync("../etc/passwd");
+    EXPECT_FALSE(ok->isDone());
+    Frames(1);
+    EXPECT_TRUE(ok->isDone());
+    EXPECT_FALSE(ok->failed());
+    EXPECT_TRUE(ok->result->is_object());
+    EXPECT_TRUE(missing->failed());
+    EXPECT_TRUE(unsafe->failed());
+    Assets::SetRoot({});
+    std::filesystem::remove_all(root);
+}
+
+namespace {
+struct Receiver : Behaviour, MessageTarget {
+    std::string got;
+    bool ReceiveMessage(const std::string& method, const std::string& message) override {
+        if (method != "OnShare") return false;
+        got = message;
+        return true;
+    }
+};
+} // namespace
+
+TEST_F(WorldTest, MessagesReachAMethodByObjectName) {
+    auto* r = GameObject::Create("ShareReceiver")->AddComponent<Receiver>();
+    EXPECT_TRUE(Messages::Send("ShareReceiver", "OnShare", "true;App"));
+    EXPECT_EQ(r->got, "true;App");
+    EXPECT_FALSE(Messages::Send("ShareReceiver", "Other", "x"));
+    EXPECT_FALSE(Messages::Send("Nobody", "OnShare", "x"));
 }
