@@ -14,6 +14,7 @@
 #include "engine/base/DataFolder.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
+#include "engine/base/WorkerPool.h"
 #include "engine/core/Input.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -168,6 +169,8 @@ int RunHeadless(const AppOptions& options) {
         if (shoot) canvas->RequestFrame();
         engine::Clock::Tick(kHeadlessFrame);
         engine::World::Tick(kHeadlessFrame);
+        // Work asked for in this frame is joined before the next, so a seed replays exactly.
+        engine::WorkerPool::WaitIdle();
         if (shoot) shotTaken = SaveScreenshot(*canvas, options.screenshot);
     }
     if (!options.screenshot.empty() && !shotTaken) {

@@ -9,10 +9,8 @@
 #include "engine/core/Routine.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
-#if __has_include("engine/base/MainThreadQueue.h")
 #include "engine/base/MainThreadQueue.h"
-#define FROLIX_HAS_MAIN_QUEUE 1
-#endif
+#include "engine/base/WorkerPool.h"
 
 namespace engine {
 namespace {
@@ -407,9 +405,7 @@ void World::Tick(double unscaledDelta) {
     Time::_delta = std::min(unscaledDelta, Time::_maxDelta) * Time::_timeScale;
     Time::_time += Time::_delta;
 
-#ifdef FROLIX_HAS_MAIN_QUEUE
     MainThreadQueue::Drain();
-#endif
     Input::BeginFrame();
     RunHooks(Phase::Input);
     SceneManager::ProcessPending();
@@ -449,6 +445,8 @@ void World::Tick(double unscaledDelta) {
 
 void World::Reset() {
     RunHooks(Phase::Reset);
+    WorkerPool::WaitIdle();  // no worker may post into the new world
+    MainThreadQueue::Clear();
     auto& w = W();
     w.buildDepth = 0;
     w.pendingWake.clear();

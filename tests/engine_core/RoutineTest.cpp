@@ -1,4 +1,5 @@
 #include <atomic>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -6,6 +7,7 @@
 
 #include "engine/core/Task.h"
 #include "engine/core/Time.h"
+#include "engine/core/WorkerTask.h"
 #include "engine/core/World.h"
 
 using namespace engine;
@@ -182,4 +184,37 @@ TEST_F(RoutineTest, AwaitingRoutineDroppedWhenOwnerGoes) {
     Frames(1);
     src.TrySetResult(9);
     EXPECT_EQ(got, 0);
+}
+
+TEST_F(RoutineTest, WorkerTaskResumesOnTheMainThread) {
+    const auto mainId = std::this_thread::get_id();
+    std::thread::id ranOn, resumedOn;
+    int result = 0;
+    host->StartRoutine([](std::thread::id& ran, std::thread::id& resumed, int& out) -> Routine {
+        out = co_await RunOnWorker([&ran] {
+            ran = std::this_thread::get_id();
+            return 42;
+        });
+        resumed = std::this_thread::get_id();
+    }(ranOn, resumedOn, result));
+    WorkerPool::WaitIdle();
+    Frames(1);
+    EXPECT_EQ(result, 42);
+    EXPECT_NE(ranOn, mainId);
+    EXPECT_EQ(resumedOn, mainId);
+}
+
+TEST_F(RoutineTest, WorkerTaskExceptionReachesTheAwaiter) {
+    bool caught = false;
+    auto t = [](bool& c) -> Task<void> {
+        try {
+            co_await RunOnWorker([]() -> int { throw std::runtime_error("boom"); });
+        } catch (const std::runtime_error&) {
+            c = true;
+        }
+    }(caught);
+    WorkerPool::WaitIdle();
+    Frames(1);
+    EXPECT_TRUE(caught);
+    EXPECT_TRUE(t.IsCompleted());
 }
