@@ -59,6 +59,7 @@ private:
     bool _enabled = true;
     bool _started = false;
     bool _enabledCalled = false;  // OnEnable ran and OnDisable has not
+    std::size_t _slot = 0;        // index in the world's update list
 };
 
 } // namespace engine

@@ -79,6 +79,7 @@ static void Wake(Component& c) {
     c._awoken = true;
     auto* b = dynamic_cast<Behaviour*>(&c);
     if (!b) return;
+    b->_slot = W().behaviours.size();
     W().behaviours.push_back(b);
     b->Awake();
     if (!b->IsDestroying() && b->_enabled && b->gameObject().activeInHierarchy()) Enable(*b);
@@ -93,9 +94,8 @@ static void Subtree(GameObject& go, std::vector<GameObject*>& out) {
 
 static void Forget(Behaviour* b) {
     auto& w = W();
-    for (auto*& x : w.behaviours)
-        if (x == b) x = nullptr;
-    std::erase(w.startQueue, b);
+    if (b->_slot < w.behaviours.size() && w.behaviours[b->_slot] == b) w.behaviours[b->_slot] = nullptr;
+    if (!b->_started) std::erase(w.startQueue, b);  // only behaviours that never started can be queued
     w.compactBehaviours = true;
 }
 
@@ -178,6 +178,7 @@ static void Compact() {
     auto& w = W();
     if (w.compactBehaviours) {
         std::erase(w.behaviours, nullptr);
+        for (std::size_t i = 0; i < w.behaviours.size(); ++i) w.behaviours[i]->_slot = i;
         w.compactBehaviours = false;
     }
     if (w.owned.size() > 64 && w.slot.size() < w.owned.size() / 2) {
