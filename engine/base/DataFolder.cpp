@@ -13,7 +13,7 @@ namespace {
 struct FolderState {
     std::mutex mutex;
     std::optional<std::filesystem::path> path;
-    std::filesystem::path failed;  // logged once
+    std::filesystem::path ensured;
 };
 FolderState& F() {
     static FolderState f;
@@ -38,19 +38,17 @@ void DataFolder::Set(const std::filesystem::path& path) {
 void DataFolder::Reset() {
     std::lock_guard lock(F().mutex);
     F().path.reset();
-    F().failed.clear();
+    F().ensured.clear();
 }
 
 std::filesystem::path DataFolder::Path() {
     std::lock_guard lock(F().mutex);
     std::filesystem::path p = F().path ? *F().path : DefaultPath();
-    std::error_code ec;
-    if (!std::filesystem::is_directory(p, ec)) {
+    if (F().ensured != p) {
+        std::error_code ec;
         std::filesystem::create_directories(p, ec);
-        if (ec && F().failed != p) {
-            Log::Errorf("DataFolder: cannot create {}: {}", p.string(), ec.message());
-            F().failed = p;
-        }
+        if (ec) Log::Errorf("DataFolder: cannot create {}: {}", p.string(), ec.message());
+        F().ensured = p;  // checked once per folder; writes create missing folders on their own
     }
     return p;
 }

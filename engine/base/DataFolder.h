@@ -11,7 +11,7 @@ public:
     static void Set(const std::filesystem::path& path);
     // Forgets a Set path; the default applies again (tests call it between cases).
     static void Reset();
-    // The folder, created when missing (a failure to create it is logged once per folder).
+    // The folder, created on first use (a failure to create it is logged once per folder).
     static std::filesystem::path Path();
     // A file in the folder; leading slashes of the name are dropped ("/settings.json" works).
     static std::filesystem::path File(std::string_view name);

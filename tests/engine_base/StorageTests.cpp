@@ -20,8 +20,7 @@ TEST_F(StorageTest, DataFolderIsCreatedAndNamesLoseLeadingSlashes) {
     EXPECT_TRUE(std::filesystem::is_directory(dir / "data"));
     EXPECT_EQ(DataFolder::File("/settings.json"), dir / "data" / "settings.json");
     std::filesystem::remove_all(dir / "data");
-    DataFolder::Path();  // created again when it went missing
-    EXPECT_TRUE(std::filesystem::is_directory(dir / "data"));
+    EXPECT_TRUE(FileStore::WriteAtomic(DataFolder::File("a.json"), "{}"));  // a write brings a vanished folder back
 }
 
 TEST_F(StorageTest, DefaultFolderFollowsXdgDataHome) {
