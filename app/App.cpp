@@ -167,7 +167,6 @@ int RunHeadless(const AppOptions& options) {
     for (long long f = 1; f <= frames; ++f) {
         const bool shoot = !options.screenshot.empty() && f == shotFrame;
         if (shoot) canvas->RequestFrame();
-        engine::Clock::Tick(kHeadlessFrame);
         engine::World::Tick(kHeadlessFrame);
         // Work asked for in this frame is joined before the next, so a seed replays exactly.
         engine::WorkerPool::WaitIdle();

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
 #include <future>
 #include <map>
+#include <sstream>
 #include <vector>
 
 #include "engine/base/Event.h"
@@ -37,6 +39,7 @@ struct AudioState {
     bool initialised = false;
     float listenerVolume = 1;
     std::shared_ptr<const SoundBank> bank = std::make_shared<SoundBank>();
+    std::string bankText; // the file the bank was read from, to skip reading it again
     std::map<std::string, std::shared_ptr<detail::ClipLoad>, std::less<>> loads;
     std::vector<std::shared_ptr<detail::ClipLoad>> pending;
     std::vector<AudioVoice*> voices;
@@ -134,16 +137,29 @@ void AudioSystem::SetListenerVolume(float volume) {
 }
 
 bool AudioSystem::LoadBank(const std::string& soundsFile) {
+    std::ifstream in(soundsFile, std::ios::binary);
+    if (!in) {
+        Log::Errorf("Audio: cannot load the sounds: cannot open {}", soundsFile);
+        SetBank(SoundBank());
+        S().bankText.clear();
+        return false;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    // The same file again (every Init of a test run): keep the bank and the clips it has made.
+    if (!S().bankText.empty() && text.str() == S().bankText) return true;
     SoundBank bank;
     std::string error;
-    bool ok = bank.LoadFile(soundsFile, &error);
-    if (!ok) Log::Errorf("Audio: cannot load the sounds: {}", error);
+    bool ok = bank.LoadJson(text.str(), &error);
+    if (!ok) Log::Errorf("Audio: cannot load the sounds: {}: {}", soundsFile, error);
     for (auto& [name, why] : bank.RecipeErrors()) Log::Errorf("Audio: sound \"{}\" in {}: {}", name, soundsFile, why);
     SetBank(std::move(bank));
+    S().bankText = ok ? text.str() : std::string();
     return ok;
 }
 
 void AudioSystem::SetBank(SoundBank bank) {
+    S().bankText.clear();
     S().bank = std::make_shared<const SoundBank>(std::move(bank));
     std::erase_if(S().loads, [](const auto& entry) { return entry.second->status == AudioLoadStatus::Failed; });
 }

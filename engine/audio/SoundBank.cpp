@@ -240,6 +240,7 @@ void SoundBank::Clear() {
     _noteTemplate = {};
     _hasNotes = false;
     _sampleRate = SoundSynth::kSampleRate;
+    _cache = std::make_shared<ClipCache>();
 }
 
 bool SoundBank::LoadFile(const std::string& path, std::string* error) {
@@ -352,7 +353,14 @@ std::optional<SoundRecipe> SoundBank::Recipe(std::string_view name, std::string*
 std::shared_ptr<AudioClip> SoundBank::Make(std::string_view name, std::string* error) const {
     auto recipe = Recipe(name, error);
     if (!recipe) return nullptr;
-    return std::make_shared<AudioClip>(recipe->name, SoundSynth::Render(*recipe, _sampleRate), _sampleRate);
+    {
+        std::lock_guard lock(_cache->mutex);
+        if (auto it = _cache->clips.find(recipe->name); it != _cache->clips.end()) return it->second;
+    }
+    // Rendered outside the lock; two threads making one clip at once agree on the first one kept.
+    auto clip = std::make_shared<AudioClip>(recipe->name, SoundSynth::Render(*recipe, _sampleRate), _sampleRate);
+    std::lock_guard lock(_cache->mutex);
+    return _cache->clips.emplace(recipe->name, std::move(clip)).first->second;
 }
 
 std::string SoundBank::NoteClipName(std::string_view note, int octave) {

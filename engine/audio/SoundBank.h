@@ -3,6 +3,7 @@
 // from which "note/<pitch>" clips (e.g. "note/C4", "note/F#5") are made on demand.
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,6 +34,8 @@ public:
     std::string CanonicalName(std::string_view name) const;
 
     std::optional<SoundRecipe> Recipe(std::string_view name, std::string* error = nullptr) const;
+    // Renders a clip once; later calls (from any thread, from copies of the bank too) share it,
+    // so a world reset between tests does not synthesise everything again.
     std::shared_ptr<AudioClip> Make(std::string_view name, std::string* error = nullptr) const;
 
     int SampleRate() const { return _sampleRate; }
@@ -44,12 +47,18 @@ public:
     static std::string NoteClipName(std::string_view note, int octave);
 
 private:
+    struct ClipCache {
+        std::mutex mutex;
+        std::map<std::string, std::shared_ptr<AudioClip>, std::less<>> clips;
+    };
+
     std::map<std::string, SoundRecipe, std::less<>> _recipes;
     std::map<std::string, std::string, std::less<>> _errors;
     SoundRecipe _noteTemplate;
     bool _hasNotes = false;
     int _lowestNote = 24, _highestNote = 107; // C1..B7
     int _sampleRate = SoundSynth::kSampleRate;
+    std::shared_ptr<ClipCache> _cache = std::make_shared<ClipCache>();
 };
 
 } // namespace engine

@@ -33,7 +33,7 @@ struct XorShift32 {
 
 float WaveSample(Waveform wave, double phase, float duty) {
     switch (wave) {
-    case Waveform::Sine: return float(std::sin(kTwoPi * phase));
+    case Waveform::Sine: return std::sin(float(kTwoPi * phase));
     case Waveform::Square: return phase < duty ? 1.0f : -1.0f;
     case Waveform::Triangle: return float(4.0 * std::abs(phase - 0.5) - 1.0);
     case Waveform::Saw: return float(2.0 * phase - 1.0);
@@ -118,14 +118,14 @@ struct Renderer {
         std::vector<float> v(static_cast<std::size_t>(std::ceil(std::max(0.0f, total) * sr)));
         Biquad filter(p.filter, sr);
         const bool steady = p.slide == 0 && (p.vibratoDepth == 0 || p.vibratoRate == 0);
-        double phase = 0;
+        double phase = 0, f = freq;
         for (std::size_t i = 0; i < v.size(); ++i) {
             const float t = float(i) / float(sr);
-            double f = freq;
-            if (!steady) {
+            // Glides and vibrato move slowly: their pitch is worked out every 16 samples.
+            if (!steady && (i % 16) == 0) {
                 float glide = gate > 0 ? std::min(t / gate, 1.0f) * p.slide : p.slide;
-                float vib = p.vibratoDepth * float(std::sin(kTwoPi * p.vibratoRate * t));
-                f = freq * std::pow(2.0, (glide + vib) / 12.0);
+                float vib = p.vibratoDepth * std::sin(float(kTwoPi) * p.vibratoRate * t);
+                f = freq * std::exp2((glide + vib) / 12.0f);
             }
             float s = WaveSample(p.wave, phase, p.duty) * env.Level(t, gate);
             phase += f / sr;

@@ -3,7 +3,9 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "engine/base/Assets.h"
 #include "engine/base/Clock.h"
+#include "engine/base/FileStore.h"
 #include "engine/base/DataFolder.h"
 #include "engine/base/Jobs.h"
 #include "engine/base/Localization.h"
@@ -26,6 +28,9 @@ void ResetAll() {
     Clock::UseSystem();
     Preferences::Reset();
     Localization::Reset();
+    Assets::SetRoot({});
+    WorkerPool::SetInline(false);
+    FileStore::FailNextWrites(0);
     Log::ResetCounts();
 }
 } // namespace

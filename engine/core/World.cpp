@@ -9,7 +9,9 @@
 #include "engine/core/Routine.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/base/Clock.h"
 #include "engine/base/MainThreadQueue.h"
+#include "engine/base/Preferences.h"
 #include "engine/base/WorkerPool.h"
 
 namespace engine {
@@ -405,6 +407,7 @@ void World::Tick(double unscaledDelta) {
     Time::_unscaledTime += unscaledDelta;
     Time::_delta = std::min(unscaledDelta, Time::_maxDelta) * Time::_timeScale;
     Time::_time += Time::_delta;
+    Clock::Tick(unscaledDelta);  // moves only a simulated clock
 
     MainThreadQueue::Drain();
     Input::BeginFrame();

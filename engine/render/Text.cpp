@@ -44,8 +44,9 @@ bool ParseFloat(std::string_view s, float& out) {
 
 // Applies one tag (without the brackets) to the state stacks; false when it is not ours.
 bool ApplyTag(std::string_view tag, std::vector<RichState>& stack, std::vector<RichRun>& runs, std::string& pendingBreak) {
+    // "a < b" is text: a tag starts right after its bracket.
+    if (tag.empty() || tag.front() == ' ' || tag.front() == '\t') return false;
     tag = Trim(tag);
-    if (tag.empty()) return false;
     RichState top = stack.back();
     auto lower = [](std::string_view s) {
         std::string r(s);

@@ -163,8 +163,9 @@ public:
     const Object* Target() const;
     bool operator==(const Tween& o) const { return _core == o._core; }
 
-    // --- All tweens. Each returns how many tweens it touched. Target forms reach tweens nested
-    // in sequences too when killing (their sequence plays on without them). ---
+    // --- All tweens. Each returns how many tweens it touched. A game object as target also finds
+    // the tweens of its components (its transform). Killing by target or id reaches tweens nested
+    // in sequences too (their sequence plays on without them). ---
     static int KillAll(bool complete = false);
     static int KillAll(const Object* target, bool complete = false);
     template <class T>

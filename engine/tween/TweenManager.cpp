@@ -25,6 +25,14 @@ Manager& M() {
 
 bool Gone(const std::shared_ptr<Core>& c) { return c->killed || c->parent; }
 
+// A tween's target is `target`, or a component of the game object `target`.
+bool Aims(const Core& c, const Object* target) {
+    if (c.target == target) return true;
+    auto* go = dynamic_cast<const GameObject*>(target);
+    auto* part = go && c.target ? dynamic_cast<const Component*>(c.target) : nullptr;
+    return part && &part->gameObject() == go;
+}
+
 void Purge() {
     auto& m = M();
     if (m.updating) return;
@@ -80,6 +88,10 @@ int ForMatching(bool nested, Pred pred, Fn fn) {
     std::vector<std::shared_ptr<Core>> hits;
     std::function<void(Core&)> visit = [&](Core& c) {
         if (c.killed) return;
+        if (!c.LinksAlive()) {  // its target pointer may dangle: never look at it
+            c.DieSilently();
+            return;
+        }
         if (pred(c)) hits.push_back(c.shared_from_this());
         if (nested) c.ForEachChild(visit);
     };
@@ -110,7 +122,7 @@ int Tween::KillAll(bool complete) {
 
 int Tween::KillAll(const Object* target, bool complete) {
     if (!target) return 0;
-    return ForMatching(true, [&](Core& c) { return c.target == target; }, [&](Core& c) {
+    return ForMatching(true, [&](Core& c) { return Aims(c, target); }, [&](Core& c) {
         if (complete && !c.parent) c.Complete();
         c.Kill(true);
     });
@@ -125,17 +137,17 @@ int Tween::Kill(const std::string& id, bool complete) {
 
 int Tween::CompleteAll(const Object* target) {
     if (!target) return 0;
-    return ForMatching(false, [&](Core& c) { return c.target == target; }, [](Core& c) { c.Complete(); });
+    return ForMatching(false, [&](Core& c) { return Aims(c, target); }, [](Core& c) { c.Complete(); });
 }
 
 int Tween::PauseAll(const Object* target) {
     if (!target) return 0;
-    return ForMatching(false, [&](Core& c) { return c.target == target; }, [](Core& c) { c.playing = false; });
+    return ForMatching(false, [&](Core& c) { return Aims(c, target); }, [](Core& c) { c.playing = false; });
 }
 
 int Tween::PlayAll(const Object* target) {
     if (!target) return 0;
-    return ForMatching(false, [&](Core& c) { return c.target == target; }, [](Core& c) { c.playing = true; });
+    return ForMatching(false, [&](Core& c) { return Aims(c, target); }, [](Core& c) { c.playing = true; });
 }
 
 int Tween::PauseAll() {
@@ -149,7 +161,7 @@ int Tween::PlayAll() {
 bool Tween::IsTweening(const Object* target) {
     if (!target) return false;
     bool found = false;
-    ForMatching(true, [&](Core& c) { return c.target == target && c.LinksAlive(); }, [&](Core&) { found = true; });
+    ForMatching(true, [&](Core& c) { return Aims(c, target); }, [&](Core&) { found = true; });
     return found;
 }
 

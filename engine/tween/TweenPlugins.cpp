@@ -28,7 +28,7 @@ struct Bits {
 } // namespace
 
 void RotatePlugin::Resolve() {
-    if (!shortest) {
+    if (!shortest || relative) {  // a relative turn means the turn it names
         change = end - start;
         return;
     }

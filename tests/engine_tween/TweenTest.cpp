@@ -409,3 +409,23 @@ TEST_F(TweenTest, CurveAndFunctionEases) {
     EXPECT_NEAR(a, 5, Eps);
     EXPECT_NEAR(b, 2.5f, Eps);
 }
+
+TEST_F(TweenTest, GameObjectTargetFindsItsComponentsTweens) {
+    auto* swatch = go->AddComponent<Swatch>();
+    GameObject* other = GameObject::Create("other");
+    Tween::LocalMoveX(tr, 1, 1);
+    Tween::Fade(swatch, 0, 1);
+    Tween kept = Tween::LocalMoveX(&other->transform(), 1, 1);
+    EXPECT_TRUE(Tween::IsTweening(go));
+    EXPECT_EQ(Tween::KillAll(go), 2);
+    EXPECT_FALSE(Tween::IsTweening(go));
+    EXPECT_TRUE(kept.IsActive());
+}
+
+TEST_F(TweenTest, RelativeRotationTurnsByTheWholeAngle) {
+    Tween::LocalRotate(tr, {0, 0, 270}, 1).SetRelative().SetEase(Ease::Linear);
+    Frames(5);
+    EXPECT_NEAR(tr->localEulerAngles().z, 135, Eps);
+    Frames(5);
+    EXPECT_NEAR(tr->localEulerAngles().z, 270, Eps);
+}
