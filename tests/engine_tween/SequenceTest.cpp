@@ -264,3 +264,26 @@ TEST_F(TweenTest, SequenceEaseWarpsItsTimeline) {
     Frames(5);
     EXPECT_NEAR(v, 0.25f, Eps);
 }
+
+TEST_F(TweenTest, JoinAfterAnIntervalStartsWithTheIntervalPrependGoesFirst) {
+    double tappedAt = -1;
+    Sequence s = Tween::NewSequence();
+    s.AppendInterval(0.4f)
+        .Join(Tween::LocalMoveX(tr, 1, 0.25f))  // with the interval, at 0
+        .AppendInterval(0.1f)
+        .AppendCallback([&] { tappedAt = Time::timeAsDouble(); });
+    EXPECT_NEAR(s.Duration(), 0.5f, Eps);
+    Frames(3);
+    EXPECT_NEAR(tr->localPosition().x, 1, Eps);
+    Frames(2);
+    EXPECT_NEAR(tappedAt, 0.5, 1e-6);
+
+    Log log;
+    Sequence p = Tween::NewSequence();
+    p.AppendCallback([&] { log.push_back("second"); })
+        .Prepend(Tween::Empty(0.2f).OnComplete([&] { log.push_back("first"); }))
+        .PrependCallback([&] { log.push_back("zero"); });
+    EXPECT_NEAR(p.Duration(), 0.2f, Eps);
+    Frames(3);
+    EXPECT_EQ(log, (Log{"zero", "first", "second"}));
+}
