@@ -119,8 +119,9 @@ struct Renderer {
         Biquad filter(p.filter, sr);
         const bool steady = p.slide == 0 && (p.vibratoDepth == 0 || p.vibratoRate == 0);
         double phase = 0, f = freq;
+        const float dt = 1.0f / float(sr);
         for (std::size_t i = 0; i < v.size(); ++i) {
-            const float t = float(i) / float(sr);
+            const float t = float(i) * dt;
             // Glides and vibrato move slowly: their pitch is worked out every 16 samples.
             if (!steady && (i % 16) == 0) {
                 float glide = gate > 0 ? std::min(t / gate, 1.0f) * p.slide : p.slide;
@@ -129,7 +130,7 @@ struct Renderer {
             }
             float s = WaveSample(p.wave, phase, p.duty) * env.Level(t, gate);
             phase += f / sr;
-            phase -= std::floor(phase);
+            if (phase >= 1) phase -= std::floor(phase);
             v[i] = Crush(filter.Process(s, t, gate), p.bits);
         }
         return v;

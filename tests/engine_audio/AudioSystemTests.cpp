@@ -99,6 +99,24 @@ TEST_F(AudioSystemTest, WaitForCompletionFinishesNowAndNotAgain) {
     EXPECT_EQ(AudioSystem::LoadClipAsync("note/Db4").Clip(), clip);
 }
 
+TEST_F(AudioSystemTest, ClipsAreMadeOncePerBank) {
+    AudioClipPtr first = AudioSystem::LoadClipAsync("sfx/Coin").WaitForCompletion();
+    ASSERT_TRUE(first);
+    // A reset and a new Init with the same file keep what the bank has made.
+    AudioSystem::Reset();
+    AudioSystem::Init(true);
+    EXPECT_EQ(AudioSystem::LoadClipAsync("sfx/Coin").WaitForCompletion(), first);
+    // Another bank makes its own.
+    SoundBank other;
+    ASSERT_TRUE(other.LoadJson(R"({"clips": {"sfx/Coin": {"parts": [{"type": "tone", "freq": 440}]}}})"));
+    AudioSystem::SetBank(std::move(other));
+    AudioSystem::Reset();
+    AudioClipPtr second = AudioSystem::LoadClipAsync("sfx/Coin").WaitForCompletion();
+    ASSERT_TRUE(second);
+    EXPECT_NE(second, first);
+    EXPECT_NE(second->SampleCount(), first->SampleCount());
+}
+
 TEST_F(AudioSystemTest, AOneShotPlaysForItsLength) {
     AudioVoice voice;
     voice.PlayOneShot(ClipOf(0.5f));
