@@ -283,6 +283,40 @@ TEST_F(CanvasTest, ChangedPictureIsUploadedAgain) {
     EXPECT_EQ(canvas->CachedTextureCount(), 1u);
 }
 
+// The same scene in the window (accelerated when the driver has it) and headless gives the same pixels.
+TEST(WindowCanvasTest, WindowAndHeadlessAgree) {
+    auto window = WindowCanvas::Create("test", 120, 80, false, false);
+    if (!window) GTEST_SKIP() << "no window on this video driver";
+    auto headless = SurfaceCanvas::Create(120, 80);
+    auto img = TwoRowPicture();
+    auto rt = [&](Canvas2D& c) {
+        auto t = c.CreateRenderTexture(32, 32);
+        c.SetTarget(t.get());
+        c.Clear(kGreen);
+        c.SetTarget(nullptr);
+        return t;
+    };
+    auto draw = [&](Canvas2D& c, RenderTexture& t) {
+        c.BeginFrame();
+        c.Clear(kBlack);
+        c.FillRect({5, 5, 30, 30}, kRed);
+        c.SetTransform(Affine2D::WorldToPixels({0, 0, 120, 80}, 120, 80));
+        c.DrawImage(*img, {40, 40, 30, 30});  // pixels 40..70, 10..40
+        c.SetTransform(Affine2D::Identity());
+        c.DrawImage(t, {80, 40, 32, 32});
+    };
+    auto tw = rt(*window);
+    auto th = rt(*headless);
+    headless->RequestFrame();
+    draw(*window, *tw);
+    draw(*headless, *th);
+    const std::pair<int, int> probes[] = {{20, 20}, {2, 2}, {45, 15}, {45, 35}, {95, 55}, {100, 20}};
+    for (auto [x, y] : probes)
+        EXPECT_TRUE(Near(window->ReadPixel(x, y), headless->ReadPixel(x, y), 0.05f)) << x << "," << y;
+    window->EndFrame();
+    headless->EndFrame();
+}
+
 TEST(WindowCanvasTest, OpensDrawsAndClosesOnTheDummyDriver) {
     auto window = WindowCanvas::Create("test", 64, 48, true, false);
     if (!window) GTEST_SKIP() << "no window on this video driver";
