@@ -1,0 +1,60 @@
+#include "engine/ui/Text.h"
+
+#include "engine/render/Canvas2D.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransformUtility.h"
+
+namespace engine::ui {
+
+TextStyle Text::Style() const {
+    TextStyle st;
+    st.font = font;
+    st.size = fontSize;
+    st.color = color;
+    st.align = alignment;
+    st.valign = verticalAlignment;
+    st.wrap = wrapping;
+    st.rich = richText;
+    st.bold = bold;
+    st.lineSpacing = lineSpacing;
+    return st;
+}
+
+float Text::GetPreferredHeight(float width) const {
+    if (_text.empty()) return 0;
+    return PreferredHeight(_text, Style(), wrapping ? width : 0);
+}
+
+float Text::GetPreferredWidth() const {
+    if (_text.empty()) return 0;
+    return MeasureText(_text, Style(), 0).x;
+}
+
+float Text::preferredHeight() const { return GetPreferredHeight(rectTransform().rect().width); }
+
+std::string Text::LinkAt(Vec2 screen) const {
+    const Canvas* cv = canvas();
+    return LinkAt(screen, cv ? cv->eventCamera() : nullptr);
+}
+
+std::string Text::LinkAt(Vec2 screen, const EventCamera* camera) const {
+    Vec2 local;
+    if (_text.empty() || !RectTransformUtility::ScreenPointToLocalPointInRectangle(rectTransform(), screen, camera, local))
+        return {};
+    const Rect r = rectTransform().rect();
+    if (!r.Contains(local)) return {};
+    const Canvas* cv = canvas();
+    const float ppu = cv ? cv->scaleFactor() : 1;
+    TextLayout layout = LayoutText(_text, Style(), {r.width, r.height}, ppu);
+    return layout.LinkAt({local.x - r.x, r.yMax() - local.y});
+}
+
+void Text::Draw(const UIDrawContext& ctx) {
+    if (_text.empty() || !ctx.canvas) return;
+    TextStyle st = Style();
+    st.color = DrawColor(ctx);
+    if (st.color.a <= 0) return;
+    ctx.canvas->DrawText(_text, rectTransform().rect(), st);
+}
+
+} // namespace engine::ui

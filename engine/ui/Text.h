@@ -1,0 +1,56 @@
+#pragma once
+// A text label: a string in DejaVu Sans (engine/render's fonts) with size, colour, alignment,
+// wrapping and the rich-text subset (<size=N%>, <color=#RRGGBB>, <b>, <sprite name=..>,
+// <link=id>..</link>, <br>). It answers the layout system with its preferred size and finds
+// the link under a screen point.
+#include <memory>
+#include <string>
+
+#include "engine/render/Text.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Layout.h"
+
+namespace engine::ui {
+
+class Text : public Graphic, public ILayoutElement {
+public:
+    std::shared_ptr<Font> font;  // null: the default font
+    float fontSize = 36;
+    HAlign alignment = HAlign::Left;
+    VAlign verticalAlignment = VAlign::Top;
+    bool richText = true;
+    bool wrapping = true;
+    float lineSpacing = 1;
+    bool bold = false;
+
+    const std::string& text() const { return _text; }
+    void SetText(std::string s) { _text = std::move(s); }
+
+    TextStyle Style() const;
+    // The height the text needs when wrapped at `width`.
+    float GetPreferredHeight(float width) const;
+    // One line, unwrapped.
+    float GetPreferredWidth() const;
+    // The id of the link under a screen point (with the canvas's camera), or empty.
+    std::string LinkAt(Vec2 screen) const;
+    // The same with an explicit camera (null for an overlay canvas).
+    std::string LinkAt(Vec2 screen, const EventCamera* camera) const;
+
+    void Draw(const UIDrawContext& ctx) override;
+
+    void CalculateLayoutInputHorizontal() override {}
+    void CalculateLayoutInputVertical() override {}
+    float minWidth() const override { return 0; }
+    float preferredWidth() const override { return GetPreferredWidth(); }
+    float flexibleWidth() const override { return -1; }
+    float minHeight() const override { return 0; }
+    // At the label's current width (unwrapped when wrapping is off).
+    float preferredHeight() const override;
+    float flexibleHeight() const override { return -1; }
+    int layoutPriority() const override { return 0; }
+
+private:
+    std::string _text;
+};
+
+} // namespace engine::ui

@@ -1,0 +1,254 @@
+#include "engine/ui/UISystem.h"
+
+#include <algorithm>
+#include <functional>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/render/Canvas2D.h"
+#include "engine/render/Graphics.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Effects.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/Mask.h"
+#include "engine/ui/RectTransformUtility.h"
+
+namespace engine::ui {
+namespace {
+
+int g_lastDrawCount = 0;
+
+struct VisitState {
+    Canvas* canvas = nullptr;
+    float alpha = 1;
+    bool blocks = true;
+    bool raycaster = false;
+    bool clipped = false;
+    Rect clip{};
+};
+
+Rect Intersect(Rect a, Rect b) {
+    const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const float x1 = std::min(a.xMax(), b.xMax()), y1 = std::min(a.yMax(), b.yMax());
+    return {x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
+}
+
+bool HasEnabledRaycaster(const GameObject& go) {
+    for (auto* r : go.GetComponents<GraphicRaycaster>())
+        if (r->enabled()) return true;
+    return false;
+}
+
+struct Builder {
+    std::vector<DrawLayer> layers;
+    int seq = 0;
+
+    void VisitLayer(Canvas& canvas, VisitState st) {
+        DrawLayer layer;
+        layer.order = canvas.effectiveSortingOrder();
+        layer.seq = seq++;
+        const std::size_t index = layers.size();
+        layers.push_back(std::move(layer));
+        st.canvas = &canvas;
+        st.raycaster = HasEnabledRaycaster(canvas.gameObject());
+        VisitNode(canvas.transform(), index, st, &canvas);
+    }
+
+    void VisitNode(Transform& t, std::size_t layerIndex, VisitState st, Canvas* layerRoot) {
+        GameObject& go = t.gameObject();
+        if (!go.activeSelf() || go.IsDestroying()) return;
+        if (auto* cv = go.GetComponent<Canvas>(); cv && cv != layerRoot) {
+            if (!cv->enabled()) return;
+            if (cv->overrideSorting) {
+                VisitLayer(*cv, st);
+                return;
+            }
+            st.canvas = cv;
+            st.raycaster = HasEnabledRaycaster(go);
+        }
+        for (auto* g : go.GetComponents<CanvasGroup>()) {
+            if (!g->enabled()) continue;
+            if (g->ignoreParentGroups) {
+                st.alpha = g->alpha;
+                st.blocks = g->blocksRaycasts;
+            } else {
+                st.alpha *= g->alpha;
+                st.blocks = st.blocks && g->blocksRaycasts;
+            }
+        }
+        Mask* mask = go.GetComponent<Mask>();
+        if (mask && !mask->enabled()) mask = nullptr;
+        RectMask2D* rmask = go.GetComponent<RectMask2D>();
+        if (rmask && !rmask->enabled()) rmask = nullptr;
+        for (auto* g : go.GetComponents<Graphic>()) {
+            if (!g->enabled()) continue;
+            DrawItem item;
+            item.graphic = g;
+            item.canvas = st.canvas;
+            item.alpha = st.alpha;
+            item.raycastable = g->raycastTarget && st.blocks && st.raycaster;
+            item.drawSelf = !(mask && !mask->showMaskGraphic);
+            item.clipped = st.clipped;
+            item.clip = st.clip;
+            layers[layerIndex].items.push_back(item);
+        }
+        if ((mask || rmask) && st.canvas) {
+            if (auto* rt = dynamic_cast<RectTransform*>(&t)) {
+                Rect r = RectTransformUtility::ScreenRect(*rt, st.canvas->eventCamera());
+                st.clip = st.clipped ? Intersect(st.clip, r) : r;
+                st.clipped = true;
+            }
+        }
+        // Children may be re-parented by handlers later; the list is rebuilt per use.
+        const auto children = t.children();
+        for (auto* c : children) VisitNode(*c, layerIndex, st, layerRoot);
+    }
+};
+
+void VisitLayout(Transform& t, bool horizontal, bool inputs) {
+    GameObject& go = t.gameObject();
+    if (!go.activeSelf()) return;
+    auto run = [&] {
+        for (auto& c : go.components()) {
+            auto* b = dynamic_cast<Behaviour*>(c.get());
+            if (!b || !b->enabled() || c->IsDestroying()) continue;
+            if (inputs) {
+                if (auto* e = dynamic_cast<ILayoutElement*>(c.get())) {
+                    if (horizontal) e->CalculateLayoutInputHorizontal();
+                    else e->CalculateLayoutInputVertical();
+                }
+            } else if (auto* lc = dynamic_cast<ILayoutController*>(c.get())) {
+                if (horizontal) lc->SetLayoutHorizontal();
+                else lc->SetLayoutVertical();
+            }
+        }
+    };
+    // Inputs bottom-up (children first), controllers top-down.
+    if (!inputs) run();
+    const auto children = t.children();
+    for (auto* c : children) VisitLayout(*c, horizontal, inputs);
+    if (inputs) run();
+}
+
+void DrawItemOn(Canvas2D& target, const DrawItem& item) {
+    Graphic& g = *item.graphic;
+    RectTransform& rt = g.rectTransform();
+    rt.rect();  // in step with the layout
+    UIDrawContext ctx;
+    ctx.canvas = &target;
+    ctx.groupAlpha = item.alpha;
+    const Affine2D toScreen = UISystem::WorldToScreenMatrix(*item.canvas);
+    ctx.localToScreen = toScreen * rt.localToWorld();
+    if (item.clipped) {
+        target.SetTransform(Affine2D::Identity());
+        target.PushClip(item.clip);
+    }
+    for (auto* s : g.gameObject().GetComponents<Shadow>()) {
+        if (!s->enabled()) continue;
+        UIDrawContext sc = ctx;
+        sc.localToScreen = ctx.localToScreen * Affine2D::Translate(s->effectDistance);
+        sc.hasOverrideColor = true;
+        sc.overrideColor = s->effectColor;
+        sc.overrideKeepsAlpha = s->useGraphicAlpha;
+        target.SetTransform(sc.localToScreen);
+        g.Draw(sc);
+    }
+    target.SetTransform(ctx.localToScreen);
+    g.Draw(ctx);
+    if (item.clipped) target.PopClip();
+}
+
+void InputHook() {
+    UISystem::UpdateCanvases();
+    UISystem::LayoutAll();
+    EventSystem::Process();
+}
+
+void RenderHook() {
+    UISystem::UpdateCanvases();
+    UISystem::LayoutAll();
+    if (Graphics::IsDrawing()) UISystem::DrawAll(*Graphics::canvas());
+}
+
+} // namespace
+
+void UISystem::Install() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    World::AddHook(Phase::Input, InputHook, 100);
+    World::AddHook(Phase::Tweens, [] { Graphic::StepCrossFades(Time::unscaledDeltaTime()); }, 100);
+    // After world renderers, so the UI draws over the game.
+    World::AddHook(Phase::Render, RenderHook, 1000);
+    World::AddHook(Phase::Reset, [] { EventSystem::Reset(); });
+}
+
+Affine2D UISystem::WorldToScreenMatrix(const Canvas& canvas) {
+    if (const EventCamera* cam = canvas.eventCamera()) return cam->WorldToScreenMatrix();
+    return Affine2D::Translate({0, Canvas::screenSize().y}) * Affine2D::Scaling({1, -1});
+}
+
+void UISystem::UpdateCanvases() {
+    for (Canvas* c : Canvas::All())
+        if (c->isActiveAndEnabled() && c->isRootCanvas()) c->UpdateRootTransform();
+}
+
+void UISystem::LayoutAll() {
+    for (Canvas* c : Canvas::All()) {
+        if (!c->isActiveAndEnabled() || !c->isRootCanvas()) continue;
+        LayoutRebuilder::RebuildTree(c->transform());
+    }
+}
+
+std::vector<DrawLayer> UISystem::BuildDrawList() {
+    Builder b;
+    auto canvases = Canvas::All();
+    for (Canvas* c : canvases) {
+        if (!c->isActiveAndEnabled() || !c->isRootCanvas()) continue;
+        b.VisitLayer(*c, VisitState{});
+    }
+    std::stable_sort(b.layers.begin(), b.layers.end(), [](const DrawLayer& x, const DrawLayer& y) {
+        return x.order != y.order ? x.order < y.order : x.seq < y.seq;
+    });
+    int depth = 0;
+    for (auto& l : b.layers)
+        for (auto& it : l.items) it.depth = depth++;
+    return std::move(b.layers);
+}
+
+void UISystem::DrawAll(Canvas2D& target) {
+    const Affine2D saved = target.Transform();
+    int n = 0;
+    for (const DrawLayer& layer : BuildDrawList())
+        for (const DrawItem& item : layer.items) {
+            if (!item.drawSelf || item.alpha <= 0) continue;
+            if (item.clipped && (item.clip.width <= 0 || item.clip.height <= 0)) continue;
+            DrawItemOn(target, item);
+            ++n;
+        }
+    target.SetTransform(saved);
+    g_lastDrawCount = n;
+}
+
+int UISystem::LastDrawCount() { return g_lastDrawCount; }
+
+void LayoutRebuilder::RebuildTree(Transform& root) {
+    VisitLayout(root, true, true);
+    VisitLayout(root, true, false);
+    VisitLayout(root, false, true);
+    VisitLayout(root, false, false);
+}
+
+void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform& rt) {
+    Transform* root = &rt;
+    for (Transform* t = &rt; t; t = t->parent())
+        if (t->gameObject().GetComponent<Canvas>()) root = t;
+    RebuildTree(*root);
+}
+
+} // namespace engine::ui
