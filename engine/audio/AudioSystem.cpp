@@ -1,19 +1,15 @@
 #include "engine/audio/AudioSystem.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <fstream>
-#include <future>
 #include <map>
 #include <sstream>
 #include <vector>
 
+#include "engine/base/Assets.h"
 #include "engine/base/Event.h"
+#include "engine/base/Jobs.h"
 #include "engine/base/Log.h"
-
-#ifndef FROLIX_DEFAULT_ASSETS
-#define FROLIX_DEFAULT_ASSETS "assets"
-#endif
 
 namespace engine {
 
@@ -23,16 +19,18 @@ struct ClipLoad {
     AudioLoadStatus status = AudioLoadStatus::Loading;
     AudioClipPtr clip;
     std::string error;
-    // The synthesis result, made on a worker thread (or, past the worker cap, when it is collected).
-    std::future<std::pair<std::shared_ptr<AudioClip>, std::string>> work;
+    // The synthesis, on the worker pool; collected on the main thread.
+    struct Made {
+        std::shared_ptr<AudioClip> clip;
+        std::string error;
+    };
+    std::shared_ptr<Made> made;
+    JobHandle job;
     Event<const AudioClipHandle&> completed;
 };
 } // namespace detail
 
 namespace {
-
-// Clips are small; a handful of workers keep a start-up burst of loads from making a thread each.
-constexpr int kMaxWorkers = 4;
 
 struct AudioState {
     std::unique_ptr<AudioBackend> backend = std::make_unique<SilentAudioBackend>();
@@ -44,7 +42,6 @@ struct AudioState {
     std::vector<std::shared_ptr<detail::ClipLoad>> pending;
     std::vector<AudioVoice*> voices;
     PlaybackId nextPlayback = 1;
-    int workers = 0;
 };
 
 AudioState& S() {
@@ -57,10 +54,8 @@ void StopEverything() {
 }
 
 void DrainPending() {
-    for (auto& load : S().pending)
-        if (load->work.valid()) load->work.wait();
+    for (auto& load : S().pending) load->job.Complete();
     S().pending.clear();
-    S().workers = 0;
 }
 
 } // namespace
@@ -102,11 +97,7 @@ AudioClipPtr AudioClipHandle::WaitForCompletion() const {
 
 // ---- AudioSystem ----
 
-std::string AudioSystem::DefaultSoundsFile() {
-    const char* env = std::getenv("FROLIX_ASSETS");
-    std::string dir = env && *env ? env : FROLIX_DEFAULT_ASSETS;
-    return dir + "/sounds.json";
-}
+std::string AudioSystem::DefaultSoundsFile() { return Assets::Path("sounds.json").string(); }
 
 void AudioSystem::Init(bool silent, const std::string& soundsFile) {
     StopEverything();
@@ -174,14 +165,9 @@ AudioClipHandle AudioSystem::LoadClipAsync(std::string_view name) {
     auto load = std::make_shared<detail::ClipLoad>();
     load->name = key;
     if (s.bank->Contains(key)) {
-        auto policy = s.workers < kMaxWorkers ? std::launch::async : std::launch::deferred;
-        if (policy == std::launch::async) ++s.workers;
-        std::shared_ptr<const SoundBank> bank = s.bank;
-        load->work = std::async(policy, [bank, key] {
-            std::string error;
-            auto clip = bank->Make(key, &error);
-            return std::make_pair(std::move(clip), std::move(error));
-        });
+        auto made = std::make_shared<detail::ClipLoad::Made>();
+        load->made = made;
+        load->job = Jobs::Schedule([bank = s.bank, key, made] { made->clip = bank->Make(key, &made->error); });
     }
     s.loads[key] = load;
     s.pending.push_back(load);
@@ -190,10 +176,11 @@ AudioClipHandle AudioSystem::LoadClipAsync(std::string_view name) {
 
 void AudioSystem::CompleteLoad(const std::shared_ptr<detail::ClipLoad>& load) {
     if (load->status != AudioLoadStatus::Loading) return;
-    if (load->work.valid()) {
-        auto [clip, error] = load->work.get();
-        load->clip = std::move(clip);
-        load->error = std::move(error);
+    if (load->made) {
+        load->job.Complete();
+        load->clip = std::move(load->made->clip);
+        load->error = std::move(load->made->error);
+        load->made.reset();
     } else {
         load->error = "no clip \"" + load->name + "\" in the sounds";
     }
@@ -213,7 +200,6 @@ void AudioSystem::Advance(float unscaledDeltaTime) {
 
     std::vector<std::shared_ptr<detail::ClipLoad>> done;
     done.swap(s.pending);
-    s.workers = 0;
     for (auto& load : done) CompleteLoad(load);
     s.backend->Update();
 }

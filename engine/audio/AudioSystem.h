@@ -47,9 +47,9 @@ private:
 
 class AudioSystem {
 public:
-    // Chooses the backend and loads the bank (soundsFile, else sounds.json of the assets folder:
-    // $FROLIX_ASSETS or the build's default). When the device cannot open, the game runs on the
-    // silent backend with a warning. Calling it again stops every sound and switches backend.
+    // Chooses the backend and loads the bank (soundsFile, else sounds.json of the assets folder).
+    // When the device cannot open, the game runs on the silent backend with a warning. Calling it
+    // again stops every sound and switches backend.
     static void Init(bool silent, const std::string& soundsFile = {});
     static void Shutdown();
     static bool IsInitialised();

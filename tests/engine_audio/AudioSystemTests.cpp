@@ -9,6 +9,7 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/base/Log.h"
+#include "engine/base/Random.h"
 
 namespace engine {
 namespace {
@@ -115,6 +116,19 @@ TEST_F(AudioSystemTest, ClipsAreMadeOncePerBank) {
     ASSERT_TRUE(second);
     EXPECT_NE(second, first);
     EXPECT_NE(second->SampleCount(), first->SampleCount());
+}
+
+// Headless and windowed runs replay alike only if sound never moves the shared generator.
+TEST_F(AudioSystemTest, DrawsNothingFromTheSharedRandom) {
+    Random::Seed(7);
+    const RandomState before = Random::State();
+    AudioClipHandle noise = AudioSystem::LoadClipAsync("sfx/Explosion"), missing = AudioSystem::LoadClipAsync("nope");
+    AudioSystem::Advance(0.1f);
+    AudioVoice voice;
+    voice.PlayOneShot(noise.Clip());
+    for (int i = 0; i < 30; ++i) AudioSystem::Advance(0.1f);
+    EXPECT_EQ(Random::State(), before);
+    Random::Reset();
 }
 
 TEST_F(AudioSystemTest, AOneShotPlaysForItsLength) {
