@@ -1,0 +1,29 @@
+#pragma once
+// A reference to one entry of a string table, with its own local variables (the designer-set
+// result patterns carry variables such as "score" or "time").
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/base/Localization.h"
+
+namespace Quorrel::Frolix::General::Common {
+
+struct LocalizedString {
+    std::string table;  // "" is the default table
+    std::string entry;
+    engine::SmartArgs variables;
+
+    LocalizedString() = default;
+    LocalizedString(std::string table, std::string entry) : table(std::move(table)), entry(std::move(entry)) {}
+
+    bool IsEmpty() const { return entry.empty(); }
+    // The text in the current language with the local variables.
+    std::string GetLocalizedString() const { return engine::Localization::Get(table, entry, variables); }
+};
+
+// Stored as {"table": ..., "entry": ...}, or as "table/entry" text.
+void from_json(const nlohmann::json& j, LocalizedString& s);
+void to_json(nlohmann::json& j, const LocalizedString& s);
+
+} // namespace Quorrel::Frolix::General::Common
