@@ -30,10 +30,33 @@ State& S() {
 
 bool Inside(Rect clip, Vec2 p) { return p.x >= clip.x && p.x <= clip.xMax() && p.y >= clip.y && p.y <= clip.yMax(); }
 
+GameObject* ParentOf(GameObject* go) {
+    Transform* p = go->transform().parent();
+    return p ? &p->gameObject() : nullptr;
+}
+
+// Exit for what the finger left, enter for what it is over now, up to their common parent.
+void EnterExit(PointerEventData& d, GameObject* target) {
+    GameObject* old = d.pointerEnter.Get();
+    if (old == target) return;
+    std::vector<GameObject*> oldChain;
+    for (GameObject* go = old; go; go = ParentOf(go)) oldChain.push_back(go);
+    GameObject* common = nullptr;
+    for (GameObject* go = target; go && !common; go = ParentOf(go))
+        if (std::find(oldChain.begin(), oldChain.end(), go) != oldChain.end()) common = go;
+    for (GameObject* go : oldChain) {
+        if (go == common) break;
+        ExecuteEvents::Execute<IPointerExitHandler>(go, d, &IPointerExitHandler::OnPointerExit);
+    }
+    d.pointerEnter = Ref<GameObject>(target);
+    for (GameObject* go = target; go && go != common; go = ParentOf(go))
+        ExecuteEvents::Execute<IPointerEnterHandler>(go, d, &IPointerEnterHandler::OnPointerEnter);
+}
+
 void Raycast(PointerEventData& d) {
     d.pointerCurrentRaycast = EventSystem::RaycastFirst(d.position);
-    d.pointerEnter = d.pointerCurrentRaycast.gameObject;
     d.enterEventCamera = d.pointerCurrentRaycast.camera;
+    EnterExit(d, d.pointerCurrentRaycast.gameObject.Get());
 }
 
 void ProcessPress(PointerEventData& d) {
@@ -134,7 +157,13 @@ void Handle(const PointerEvent& e) {
         return;
     }
     if (f.down) ProcessRelease(d, e.phase == PointerPhase::Up);
-    fingers.erase(e.fingerId);
+    // A lifted touch leaves what it was over; the mouse (finger 0) keeps hovering.
+    if (e.fingerId != 0 || e.phase == PointerPhase::Cancel) {
+        EnterExit(d, nullptr);
+        fingers.erase(e.fingerId);
+    } else {
+        f.down = false;
+    }
 }
 
 } // namespace
@@ -201,8 +230,10 @@ void EventSystem::Process() {
 void EventSystem::CancelAll() {
     auto fingers = std::move(S().fingers);
     S().fingers.clear();
-    for (auto& [id, f] : fingers)
+    for (auto& [id, f] : fingers) {
         if (f.down) ProcessRelease(f.data, false);
+        EnterExit(f.data, nullptr);
+    }
 }
 
 void EventSystem::Reset() {

@@ -32,6 +32,12 @@ struct DropZone : Behaviour, IDropHandler {
     void OnDrop(PointerEventData& e) override { g_log.push_back(id + ".drop#" + std::to_string(e.pointerId)); }
 };
 
+struct Hover : Behaviour, IPointerEnterHandler, IPointerExitHandler {
+    std::string id;
+    void OnPointerEnter(PointerEventData& e) override { g_log.push_back(id + ".enter#" + std::to_string(e.pointerId)); }
+    void OnPointerExit(PointerEventData& e) override { g_log.push_back(id + ".exit#" + std::to_string(e.pointerId)); }
+};
+
 class EventSystemTest : public UiTest {
 protected:
     void SetUp() override {
@@ -251,6 +257,31 @@ TEST_F(EventSystemTest, InactiveAndNonTargetGraphicsAreNotHit) {
     Frame();
     EXPECT_TRUE(g_log.empty());
     EXPECT_FALSE(EventSystem::RaycastFirst({500, 500}).isValid());
+}
+
+TEST_F(EventSystemTest, EnterAndExitUpToTheCommonParent) {
+    auto* panel = MakeAt("panel", &canvas->transform(), {500, 500}, {600, 300});
+    panel->gameObject().AddComponent<Hover>()->id = "panel";
+    auto addChild = [&](const std::string& id, Vec2 pos) {
+        auto* rt = MakeRect(id, panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, pos, {200, 200});
+        rt->gameObject().AddComponent<InvisibleGraphic>();
+        rt->gameObject().AddComponent<Hover>()->id = id;
+    };
+    addChild("a", {-150, 0});
+    addChild("b", {150, 0});
+    Move(0, {350, 500});  // the mouse hovers over a
+    Frame();
+    Move(0, {650, 500});  // to b: the panel stays entered
+    Frame();
+    Move(0, {1500, 900});  // off the panel
+    Frame();
+    EXPECT_EQ(g_log, (Log{"a.enter#0", "panel.enter#0", "a.exit#0", "b.enter#0", "b.exit#0", "panel.exit#0"}));
+    EXPECT_FALSE(EventSystem::IsPointerOverUI(0));
+    g_log.clear();
+    // A touch enters on its press and leaves when it lifts.
+    Input::Tap({350, 500}, 4);
+    Frame();
+    EXPECT_EQ(g_log, (Log{"a.enter#4", "panel.enter#4", "a.exit#4", "panel.exit#4"}));
 }
 
 TEST_F(EventSystemTest, DestroyingThePressedObjectMidGestureIsSafe) {

@@ -120,6 +120,22 @@ INSTANTIATE_TEST_SUITE_P(Table, RadialLayoutCases,
                                            RadialCase{3, 0, true, false, 90}, RadialCase{3, 1, true, true, 120},
                                            RadialCase{1, 1, true, true, 90}, RadialCase{4, 0.5f, true, false, 135}));
 
+TEST_F(UiTest, GridFillsRowsFromTheUpperLeft) {
+    auto* grid = MakeRect("grid", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 1}, {}, {350, 400});
+    auto* g = grid->gameObject().AddComponent<GridLayoutGroup>();
+    g->cellSize = {100, 50};
+    g->spacing = {10, 5};
+    std::vector<RectTransform*> cells;
+    for (int i = 0; i < 5; ++i) cells.push_back(MakeRect("cell", grid));
+    LayoutRebuilder::ForceRebuildLayoutImmediate(*grid);
+    // Three columns fit in 350 (3 x 100 + 2 x 10).
+    EXPECT_NEAR(Left(cells[2]), 220, 1e-3f);
+    EXPECT_NEAR(Left(cells[3]), 0, 1e-3f);
+    EXPECT_NEAR(Top(cells[3]), -55, 1e-3f);
+    EXPECT_NEAR(cells[4]->size().x, 100, 1e-3f);
+    EXPECT_NEAR(g->preferredHeight(), 105, 1e-3f);
+}
+
 TEST_F(UiTest, ContentSizeFitterTakesThePreferredSize) {
     auto* col = MakeRect("col", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 1}, {}, {300, 10});
     auto* g = col->gameObject().AddComponent<VerticalLayoutGroup>();
