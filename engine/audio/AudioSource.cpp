@@ -2,18 +2,8 @@
 
 #include "engine/base/Log.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Time.h"
-#include "engine/core/World.h"
 
 namespace engine {
-
-void InstallAudioHooks() {
-    static bool installed = false;
-    if (installed) return;
-    installed = true;
-    World::AddHook(Phase::Input, [] { AudioSystem::Advance(Time::unscaledDeltaTime()); });
-    World::AddHook(Phase::Reset, [] { AudioSystem::Reset(); });
-}
 
 AudioSource::AudioSource() { InstallAudioHooks(); }
 

@@ -52,11 +52,6 @@ private:
     AudioVoice _voice;
 };
 
-// Advances the audio at the start of every frame with the unscaled frame time (so a sound
-// started in a frame moves on from the next one) and resets it with the world. Idempotent;
-// sources and LoadAudioClip install it themselves.
-void InstallAudioHooks();
-
 // A clip load by name as an operation that routines and tasks can await; it fails when the
 // clip fails (the failure is logged once, by the load).
 std::shared_ptr<AsyncResult<AudioClipPtr>> LoadAudioClip(std::string_view name);

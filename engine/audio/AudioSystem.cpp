@@ -10,6 +10,8 @@
 #include "engine/base/Event.h"
 #include "engine/base/Jobs.h"
 #include "engine/base/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
 
 namespace engine {
 
@@ -97,6 +99,14 @@ AudioClipPtr AudioClipHandle::WaitForCompletion() const {
 
 // ---- AudioSystem ----
 
+void InstallAudioHooks() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    World::AddHook(Phase::Input, [] { AudioSystem::Advance(Time::unscaledDeltaTime()); });
+    World::AddHook(Phase::Reset, [] { AudioSystem::Reset(); });
+}
+
 std::string AudioSystem::DefaultSoundsFile() { return Assets::Path("sounds.json").string(); }
 
 void AudioSystem::Init(bool silent, const std::string& soundsFile) {
@@ -105,6 +115,7 @@ void AudioSystem::Init(bool silent, const std::string& soundsFile) {
     if (!silent) S().backend = CreateMixerBackend();
     if (!S().backend) S().backend = std::make_unique<SilentAudioBackend>();
     S().initialised = true;
+    InstallAudioHooks();
     LoadBank(soundsFile.empty() ? DefaultSoundsFile() : soundsFile);
 }
 

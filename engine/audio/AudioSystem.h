@@ -45,6 +45,11 @@ private:
     std::shared_ptr<detail::ClipLoad> _load;
 };
 
+// Advances the audio at the start of every frame with the unscaled frame time (so a sound
+// started in a frame moves on from the next one) and resets it with the world. Idempotent;
+// Init, audio sources and LoadAudioClip install it themselves.
+void InstallAudioHooks();
+
 class AudioSystem {
 public:
     // Chooses the backend and loads the bank (soundsFile, else sounds.json of the assets folder).

@@ -23,7 +23,8 @@ public:
     float Volume() const { return _volume; }
     void SetVolume(float volume);       // 0..1
     float Pitch() const { return _pitch; }
-    // 0..3; also the speed: a pitch of 2 plays a clip in half its length.
+    // 0..3; also the speed: a pitch of 2 plays a clip in half its length. The mixer hears a new
+    // pitch from the next start of a sound; the bookkeeping follows it at once.
     void SetPitch(float pitch);
     bool Loop() const { return _loop; }
     void SetLoop(bool loop) { _loop = loop; }
