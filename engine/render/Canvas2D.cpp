@@ -393,20 +393,36 @@ void Canvas2D::DrawLine(Vec2 a, Vec2 b, Color c, float thickness) {
 }
 
 void Canvas2D::DrawPolyline(std::span<const Vec2> in, Color c, float thickness, bool closed) {
-    if (!_drawing || in.size() < 2 || thickness <= 0) return;
+    const Color colors[1] = {c};
+    const float widths[1] = {thickness};
+    DrawStrip(in, colors, widths, closed);
+}
+
+void Canvas2D::DrawStrip(std::span<const Vec2> in, std::span<const Color> colors, std::span<const float> widths, bool closed) {
+    if (!_drawing || in.size() < 2 || colors.empty() || widths.empty()) return;
+    auto colorAt = [&](std::size_t i) { return colors[std::min(i, colors.size() - 1)]; };
+    auto widthAt = [&](std::size_t i) { return widths[std::min(i, widths.size() - 1)]; };
     std::vector<Vec2> p;
+    std::vector<std::size_t> src;  // which input point each kept point came from
     p.reserve(in.size());
-    for (Vec2 q : in)
-        if (p.empty() || (q - p.back()).SqrLength() > 1e-12f) p.push_back(q);
-    if (closed && p.size() > 2 && (p.front() - p.back()).SqrLength() <= 1e-12f) p.pop_back();
+    for (std::size_t i = 0; i < in.size(); ++i)
+        if (p.empty() || (in[i] - p.back()).SqrLength() > 1e-12f) {
+            p.push_back(in[i]);
+            src.push_back(i);
+        }
+    if (closed && p.size() > 2 && (p.front() - p.back()).SqrLength() <= 1e-12f) {
+        p.pop_back();
+        src.pop_back();
+    }
     const int n = static_cast<int>(p.size());
     if (n < 2) return;
     if (n < 3) closed = false;
-    const float hw = thickness / 2;
     auto normal = [](Vec2 d) { return Vec2{-d.y, d.x}; };
     std::vector<Vertex2D> v;
     v.reserve(n * 2);
     for (int i = 0; i < n; ++i) {
+        const float hw = std::max(0.f, widthAt(src[i])) / 2;
+        const Color c = colorAt(src[i]);
         const bool hasPrev = closed || i > 0, hasNext = closed || i < n - 1;
         Vec2 off;
         if (hasPrev && hasNext) {
@@ -446,9 +462,13 @@ void Canvas2D::DrawTriangles(std::span<const Vertex2D> vertices, std::span<const
     PushVertices(vertices, indices, tex);
 }
 
-void Canvas2D::DrawTriangles(std::span<const Vertex2D> vertices, std::span<const int> indices, const RenderTexture* texture) {
+void Canvas2D::DrawTriangles(std::span<const Vertex2D> vertices, std::span<const int> indices, const RenderTexture& texture) {
     if (!_drawing) return;
-    PushVertices(vertices, indices, texture ? texture->Texture() : nullptr);
+    if (&texture == _target) {
+        Log::Error("Canvas2D::DrawTriangles: a render texture cannot be drawn into itself");
+        return;
+    }
+    PushVertices(vertices, indices, texture.Texture());
 }
 
 // ---------------------------------------------------------------- pictures

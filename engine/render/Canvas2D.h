@@ -129,11 +129,15 @@ public:
     void FillPolygon(std::span<const Vec2> points, Color c);  // concave too
     void DrawLine(Vec2 a, Vec2 b, Color c, float thickness);
     void DrawPolyline(std::span<const Vec2> points, Color c, float thickness, bool closed = false);
+    // A strip with a colour and a width per point (trails, lines that fade or taper); a
+    // shorter colour or width list repeats its last entry.
+    void DrawStrip(std::span<const Vec2> points, std::span<const Color> colors, std::span<const float> widths,
+                   bool closed = false);
     // Triangles with per-vertex colours; indices empty = every three vertices. An image
     // (or render texture) is mapped through the vertices' uv.
     void DrawTriangles(std::span<const Vertex2D> vertices, std::span<const int> indices = {},
                        const Image* image = nullptr);
-    void DrawTriangles(std::span<const Vertex2D> vertices, std::span<const int> indices, const RenderTexture* texture);
+    void DrawTriangles(std::span<const Vertex2D> vertices, std::span<const int> indices, const RenderTexture& texture);
 
     // --- pictures ---
     void DrawImage(const Image& image, Rect dst, const ImageStyle& style = {});
@@ -154,7 +158,7 @@ public:
     // Lays out (cached) and draws text inside a box of the current space.
     const TextLayout& DrawText(std::string_view text, Rect box, const TextStyle& style);
 
-    // --- read back ---
+    // --- read back (in the window: before EndFrame, which presents) ---
     Color ReadPixel(int x, int y);  // of the current target; transparent outside
     std::shared_ptr<Image> Capture();
     bool SavePNG(const std::string& path);

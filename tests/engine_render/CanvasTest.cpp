@@ -331,3 +331,22 @@ TEST(WindowCanvasTest, OpensDrawsAndClosesOnTheDummyDriver) {
 
 } // namespace
 } // namespace engine
+
+namespace engine {
+namespace {
+
+TEST(StripTest, WidthAndColourFollowThePoints) {
+    auto canvas = SurfaceCanvas::Create(200, 60);
+    canvas->Clear(Color::Black());
+    const Vec2 pts[] = {{10, 30}, {190, 30}};
+    const Color colors[] = {{1, 0, 0, 1}, {0, 0, 1, 1}};
+    const float widths[] = {40, 4};  // tapers from 40 to 4 pixels
+    canvas->DrawStrip(pts, colors, widths);
+    EXPECT_GT(canvas->ReadPixel(15, 30).r, 0.9f);
+    EXPECT_GT(canvas->ReadPixel(185, 30).b, 0.9f);
+    EXPECT_GT(canvas->ReadPixel(15, 14).r, 0.8f);                      // wide end
+    EXPECT_TRUE(test::Near(canvas->ReadPixel(185, 14), Color::Black()));  // narrow end
+}
+
+} // namespace
+} // namespace engine
