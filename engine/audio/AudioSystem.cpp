@@ -47,8 +47,9 @@ struct AudioState {
 };
 
 AudioState& S() {
-    static AudioState s;
-    return s;
+    // Never freed: voices may outlive static destruction at exit; Shutdown closes the device.
+    static AudioState* s = new AudioState();
+    return *s;
 }
 
 void StopEverything() {
