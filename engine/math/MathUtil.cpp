@@ -160,16 +160,4 @@ Vec2 Slerp(Vec2 a, Vec2 b, float t) {
     return Rotate(a / la, angle * t) * len;
 }
 
-// Halves to even. The process keeps the default rounding mode, where nearbyint does exactly that.
-float Round(float v) {
-    return std::nearbyint(v);
-}
-
-int RoundToInt(float v) {
-    return int(Round(v));
-}
-
-int FloorToInt(float v) { return int(std::floor(v)); }
-int CeilToInt(float v) { return int(std::ceil(v)); }
-
 } // namespace engine::MathUtil

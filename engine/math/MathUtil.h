@@ -3,6 +3,7 @@
 // positive, 0 along +x unless a function says otherwise.
 #include <cmath>
 
+#include "engine/base/Rounding.h"
 #include "engine/base/Types.h"
 
 namespace engine::MathUtil {
@@ -67,10 +68,10 @@ Vec2 Rotate(Vec2 v, float degrees);
 // the length goes linearly from |a| to |b|. Opposite directions turn counter-clockwise.
 Vec2 Slerp(Vec2 a, Vec2 b, float t);
 
-// Nearest integer, halves to even (2.5 -> 2, 3.5 -> 4), as the game's scores and angles ask.
-float Round(float v);
-int RoundToInt(float v);
-int FloorToInt(float v);
-int CeilToInt(float v);
+// Nearest integer, halves to even (2.5 -> 2, 3.5 -> 4): the engine's one rounding, in Rounding.
+inline float Round(float v) { return Rounding::RoundHalfToEven(v); }
+inline int RoundToInt(float v) { return Rounding::RoundToInt(double(v)); }
+inline int FloorToInt(float v) { return Rounding::FloorToInt(double(v)); }
+inline int CeilToInt(float v) { return Rounding::CeilToInt(double(v)); }
 
 } // namespace engine::MathUtil

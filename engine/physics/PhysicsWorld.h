@@ -1,0 +1,166 @@
+#pragma once
+// Internal to engine/physics: the Box2D world behind the components. Nothing outside this folder
+// includes this header; Box2D types stay here.
+#include <box2d/box2d.h>
+#include <box2d/b2_distance.h>
+
+#include <map>
+#include <memory>
+#include <set>
+#include <tuple>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Collision2D.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/physics/Rigidbody2D.h"
+
+namespace engine::physics_detail {
+
+// A collider's shape in its own local space (offset applied), before the object's transform.
+struct Geometry {
+    struct Circle { Vec2 center; float radius; };
+    std::vector<Circle> circles;
+    std::vector<std::vector<Vec2>> polygons;  // closed outlines, any winding, convex or not
+    std::vector<std::vector<Vec2>> chains;    // open polylines
+};
+
+struct BodyState {
+    b2Body* body = nullptr;
+    Rigidbody2D* owner = nullptr;  // null: the static body of a collider without a Rigidbody2D
+    std::vector<Collider2D*> colliders;
+    unsigned long long id = 0;
+    unsigned syncedVersion = 0;   // transform version after the last sync
+    bool moved = false;           // teleported by the game since it joined the world
+    Vec2 preStepVelocity;         // linear velocity the step started with
+    Vec2 lastStepPosition;        // for bodies moved only by their transform
+    bool hasMove = false, hasRotate = false;
+    Vec2 moveTarget;
+    float rotateTarget = 0;
+    b2Vec2 savedVelocity{0, 0};
+    float savedAngular = 0;
+    b2Vec2 frozenPosition{0, 0};
+};
+
+struct ColliderState {
+    BodyState* body = nullptr;              // the body its fixtures are on
+    std::unique_ptr<BodyState> ownBody;     // static body of a collider without a Rigidbody2D
+    Rigidbody2D* attachedTo = nullptr;
+    std::vector<b2Fixture*> fixtures;
+    bool needsBuild = true;
+    bool registered = false;
+    unsigned poseVersion = 0;
+    Affine2D rel{};                         // collider space -> body space, as built
+    int layer = 0;
+};
+
+struct Access {
+    static ColliderState& State(const Collider2D& c) { return *c._state; }
+    static BodyState& State(const Rigidbody2D& r) { return *r._state; }
+    static void SetPhysicsId(Collider2D& c, unsigned long long id) { c._physicsId = id; }
+    static void Describe(const Collider2D& c, Geometry& g);
+    static void ApplyMass(Rigidbody2D& r) { r.ApplyMass(); }
+    static void PushPending(Rigidbody2D& r);
+};
+
+struct PairKey {
+    unsigned long long a = 0, b = 0;  // a < b
+    bool trigger = false;
+    auto operator<=>(const PairKey&) const = default;
+};
+
+struct PointRecord {
+    Vec2 point, normal;  // normal from the first collider towards the second
+    float separation = 0, normalImpulse = 0, tangentImpulse = 0;
+};
+
+struct PairRecord {
+    Ref<Collider2D> first, second;  // first has the lower physics id
+    bool trigger = false;
+    bool entered = false;
+    Vec2 velocityFirst, velocitySecond;
+    std::vector<PointRecord> points;
+};
+
+class PhysicsWorld : public b2ContactFilter {
+public:
+    static PhysicsWorld& Get();
+
+    b2World& world() { return *_world; }
+    float stepTime() const;
+    unsigned long long NextId() { return _nextId++; }
+
+    void AddCollider(Collider2D& c);
+    void RemoveCollider(Collider2D& c);
+    void AddBody(Rigidbody2D& r);
+    void RemoveBody(Rigidbody2D& r);
+    void MarkAttachmentsDirty() { _attachDirty = true; }
+    void MarkBuildPending() { _buildPending = true; }
+    void EnsureSynced(Collider2D& c);
+    // Builds shapes and attachments still waiting, without looking at moved transforms.
+    void SyncIfPending() {
+        if (_buildPending || _attachDirty) Sync();
+    }
+
+    void Sync();
+    void Step(float dt);
+    void Reset();
+
+    bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;
+    bool ShouldCollide(const Collider2D& a, const Collider2D& b) const;
+    void Refilter(Collider2D& c);
+    void RefilterAll();
+
+    // Ends every reported contact of `c` now (exit callbacks when enabled).
+    void EndContactsOf(const Collider2D& c);
+    bool IsTouching(const Collider2D& a, const Collider2D& b) const;
+    bool IsTouchingLayers(const Collider2D& a, int mask) const;
+
+    // Settings.
+    Vec2 gravity{0, -9.81f};
+    bool queriesHitTriggers = true;
+    bool callbacksOnDisable = true;
+    bool autoSimulation = true;
+    int velocityIterations = 8, positionIterations = 3;
+    int layerMatrix[32];
+    std::set<std::pair<unsigned long long, unsigned long long>> ignoredPairs;
+
+    const std::map<unsigned long long, Collider2D*>& colliders() const { return _colliders; }
+    void DestroyFixtures(Collider2D& c);
+    void WakeOverlapping(const b2AABB& box);
+    static bool IsDynamic(const BodyState* b) { return b && b->body && b->body->GetType() == b2_dynamicBody; }
+
+private:
+    PhysicsWorld();
+    void Build(Collider2D& c);
+    Rigidbody2D* TargetBody(Collider2D& c) const;
+    void SyncBody(BodyState& b, Transform& t, bool isStaticOwn);
+    void GatherContacts(std::map<PairKey, PairRecord>& out);
+    void OverlapPass(std::map<PairKey, PairRecord>& out);
+    void Dispatch(std::map<PairKey, PairRecord>& current);
+    void Deliver(const PairRecord& r, int phase);
+
+    std::unique_ptr<b2World> _world;
+    std::map<unsigned long long, Collider2D*> _colliders;
+    std::map<unsigned long long, Rigidbody2D*> _bodies;
+    std::map<PairKey, PairRecord> _active;
+    unsigned long long _nextId = 1;
+    bool _attachDirty = false;
+    bool _buildPending = false;
+    bool _stepping = false;
+};
+
+// Shape helpers shared by the world and the queries.
+b2Transform ToB2(const BodyState& b);
+inline b2Vec2 ToB2(Vec2 v) { return {v.x, v.y}; }
+inline Vec2 FromB2(b2Vec2 v) { return {v.x, v.y}; }
+Collider2D* ColliderOf(const b2Fixture* f);
+// A GJK proxy of the fixture's shape without Box2D's polygon skin.
+void MakeProxy(const b2Fixture* f, b2DistanceProxy& proxy);
+// Distance between two proxies (0 when they overlap).
+float ProxyDistance(const b2DistanceProxy& a, const b2Transform& xa, const b2DistanceProxy& b, const b2Transform& xb,
+                    b2Vec2* pointOnB = nullptr);
+
+} // namespace engine::physics_detail

@@ -1,0 +1,178 @@
+// Trigger enter, stay and exit: order, movers that Box2D alone would miss, disabling and
+// deactivating.
+#include "PhysicsTestSupport.h"
+
+namespace engine::testing_physics {
+namespace {
+
+class TriggerTest : public PhysicsTest {
+protected:
+    GameObject* FinishLine(const std::string& name, float x) {
+        GameObject* go = Object(name, {x, 0});
+        With<BoxCollider2D>(go, true)->SetSize({0.2f, 4});
+        return go;
+    }
+    // Only the mover's view of the log, without stays.
+    std::vector<std::string> MoverEvents() const {
+        std::vector<std::string> out;
+        for (const auto& l : log)
+            if (l.rfind("mover ", 0) == 0 && l.find("-stay") == std::string::npos) out.push_back(l);
+        return out;
+    }
+};
+
+TEST_F(TriggerTest, KinematicMoverCrossingAStaticFinishLine) {
+    FinishLine("finish", 0);
+    GameObject* mover = Object("mover", {-1, 0});
+    With<CircleCollider2D>(mover)->SetRadius(0.25f);
+    auto* rb = Body(mover, RigidbodyType2D::Kinematic);
+    // Moved step by step with MovePosition, as a game moves a pawn along a path.
+    for (int i = 1; i <= 40; ++i) {
+        rb->MovePosition({-1 + 0.05f * float(i), 0});
+        Step();
+    }
+    EXPECT_NEAR(mover->transform().position().x, 1.f, 1e-5f);
+    EXPECT_EQ(MoverEvents(), (std::vector<std::string>{"mover trigger-enter finish", "mover trigger-exit finish"}));
+    EXPECT_EQ(Count("finish trigger-enter mover"), 1);
+    EXPECT_EQ(Count("finish trigger-exit mover"), 1);
+    // Stays arrive on every step in between: the circle (0.5 wide) overlaps the line over
+    // x in (-0.35, 0.35), 14 steps of 0.05, minus the entering step.
+    EXPECT_GE(Count("mover trigger-stay finish"), 12);
+}
+
+TEST_F(TriggerTest, ColliderMovedByItsTransformCrossesATrigger) {
+    FinishLine("finish", 0);
+    GameObject* mover = Object("mover", {-1, 0});
+    With<CircleCollider2D>(mover)->SetRadius(0.25f);
+    for (int i = 1; i <= 40; ++i) {
+        mover->transform().SetPosition({-1 + 0.05f * float(i), 0, 0});
+        Step();
+    }
+    EXPECT_EQ(MoverEvents(), (std::vector<std::string>{"mover trigger-enter finish", "mover trigger-exit finish"}));
+}
+
+TEST_F(TriggerTest, ExitOfOneTriggerComesBeforeEnterOfTheNextInTheSameStep) {
+    FinishLine("a", 0);
+    FinishLine("b", 0.5f);
+    GameObject* mover = Object("mover", {-1, 0});
+    With<CircleCollider2D>(mover)->SetRadius(0.05f);
+    auto* rb = Body(mover, RigidbodyType2D::Dynamic);
+    // Step onto a, then jump across onto b in one move.
+    rb->SetPosition({0, 0});
+    Step();
+    rb->SetPosition({0.5f, 0});
+    Step();
+    rb->SetPosition({2, 0});
+    Step();
+    EXPECT_EQ(MoverEvents(), (std::vector<std::string>{"mover trigger-enter a", "mover trigger-exit a",
+                                                       "mover trigger-enter b", "mover trigger-exit b"}));
+}
+
+TEST_F(TriggerTest, EntersOfOneStepComeInCreationOrder) {
+    FinishLine("first", 0);
+    FinishLine("second", 0.05f);
+    GameObject* mover = Object("mover", {-1, 0});
+    With<CircleCollider2D>(mover)->SetRadius(0.3f);
+    Body(mover, RigidbodyType2D::Dynamic)->SetPosition({0, 0});
+    Step();
+    EXPECT_EQ(MoverEvents(), (std::vector<std::string>{"mover trigger-enter first", "mover trigger-enter second"}));
+}
+
+TEST_F(TriggerTest, DisablingAColliderRaisesExitAtOnce) {
+    GameObject* finish = FinishLine("finish", 0);
+    GameObject* mover = Object("mover", {0, 0});
+    auto* circle = With<CircleCollider2D>(mover);
+    Body(mover, RigidbodyType2D::Dynamic);
+    Step();
+    ASSERT_EQ(Count("mover trigger-enter finish"), 1);
+    circle->SetEnabled(false);
+    // Before any further step, both sides heard of it (the mover's object is still active).
+    EXPECT_EQ(Count("mover trigger-exit finish"), 1);
+    EXPECT_EQ(Count("finish trigger-exit mover"), 1);
+    Step(3);
+    EXPECT_EQ(Count("finish trigger-exit mover"), 1);
+    EXPECT_EQ(Count("finish trigger-stay mover"), 0);
+    // Enabled again while still inside: a new enter.
+    circle->SetEnabled(true);
+    Step();
+    EXPECT_EQ(Count("finish trigger-enter mover"), 2);
+    (void)finish;
+}
+
+TEST_F(TriggerTest, DeactivatedObjectsReceiveNothing) {
+    GameObject* finish = FinishLine("finish", 0);
+    GameObject* mover = Object("mover", {0, 0});
+    With<CircleCollider2D>(mover);
+    Body(mover, RigidbodyType2D::Dynamic);
+    Step();
+    log.clear();
+    mover->SetActive(false);
+    // The active side hears the exit; the inactive one nothing.
+    EXPECT_EQ(log, std::vector<std::string>{"finish trigger-exit mover"});
+    Step(3);
+    EXPECT_EQ(log.size(), 1u);
+    log.clear();
+    finish->GetComponent<Recorder>()->SetEnabled(false);
+    mover->SetActive(true);
+    Step();
+    // A disabled behaviour is skipped as well.
+    EXPECT_EQ(log, std::vector<std::string>{"mover trigger-enter finish"});
+}
+
+TEST_F(TriggerTest, DestroyedObjectEndsItsContacts) {
+    FinishLine("finish", 0);
+    GameObject* mover = Object("mover", {0, 0});
+    With<CircleCollider2D>(mover);
+    Body(mover, RigidbodyType2D::Kinematic);
+    Step();
+    World::Destroy(mover);
+    Step(2);
+    EXPECT_EQ(Count("finish trigger-exit mover"), 1);
+    EXPECT_EQ(Count("mover trigger-exit finish"), 0);
+}
+
+TEST_F(TriggerTest, NoExitOnDisableWhenSwitchedOff) {
+    FinishLine("finish", 0);
+    GameObject* mover = Object("mover", {0, 0});
+    auto* circle = With<CircleCollider2D>(mover);
+    Body(mover, RigidbodyType2D::Dynamic);
+    Step();
+    Physics2D::SetCallbacksOnDisable(false);
+    circle->SetEnabled(false);
+    Step();
+    EXPECT_EQ(Count("finish trigger-exit mover"), 0);
+}
+
+TEST_F(TriggerTest, ACallbackThatDisablesTheOtherSideEndsItCleanly) {
+    struct Catcher : Behaviour {
+        void OnTriggerEnter2D(Collider2D& other) override { other.gameObject().SetActive(false); }
+    };
+    GameObject* finish = FinishLine("finish", 0);
+    finish->AddComponent<Catcher>();
+    GameObject* mover = Object("mover", {0, 0});
+    With<CircleCollider2D>(mover);
+    Body(mover, RigidbodyType2D::Dynamic);
+    Step(3);
+    EXPECT_FALSE(mover->activeSelf());
+    EXPECT_EQ(Count("finish trigger-enter mover"), 1);
+    EXPECT_EQ(Count("finish trigger-exit mover"), 1);
+    // The mover was switched off before its own turn in the same step: it hears nothing.
+    EXPECT_TRUE(MoverEvents().empty());
+}
+
+TEST_F(TriggerTest, ResizingKeepsAContactWithoutExitAndEnter) {
+    FinishLine("finish", 0);
+    GameObject* mover = Object("mover", {0.3f, 0});
+    auto* circle = With<CircleCollider2D>(mover);
+    circle->SetRadius(0.25f);
+    Body(mover, RigidbodyType2D::Dynamic);
+    Step();
+    circle->SetRadius(0.4f);
+    Step();
+    circle->SetRadius(0.1f);  // now clear of the line
+    Step();
+    EXPECT_EQ(MoverEvents(), (std::vector<std::string>{"mover trigger-enter finish", "mover trigger-exit finish"}));
+}
+
+} // namespace
+} // namespace engine::testing_physics
