@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -40,7 +41,9 @@ std::string RunKey(std::string_view text, int size, bool bold) {
 
 // Asks fontconfig for a family's file; empty when fc-match is missing or knows nothing.
 std::string FontconfigMatch(const std::string& pattern) {
-    // The pattern is one of our own constants, never outside input.
+    // Only plain family names reach the shell.
+    for (char ch : pattern)
+        if (!std::isalnum(static_cast<unsigned char>(ch)) && ch != ' ' && ch != '-' && ch != '_' && ch != ':') return {};
     const std::string cmd = "fc-match -f '%{file}' '" + pattern + "' 2>/dev/null";
     std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(cmd.c_str(), "r"), pclose);
     if (!pipe) return {};

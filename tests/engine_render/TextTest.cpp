@@ -255,3 +255,14 @@ TEST(FontTest, MissingFontDrawsNothingAndSaysSo) {
 
 } // namespace
 } // namespace engine
+
+namespace engine {
+namespace {
+
+TEST(FontLookupTest, OddFamilyNamesFindNothing) {
+    EXPECT_EQ(Font::FindSystemFont("No'Such; Family", false), "");
+    EXPECT_EQ(Font::FindSystemFont("Surely Not Installed Family", false), "");
+}
+
+} // namespace
+} // namespace engine
