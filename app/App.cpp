@@ -15,6 +15,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/base/WorkerPool.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Input.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -133,12 +134,15 @@ bool Setup(const AppOptions& options) {
     }
     S().sdlUp = true;
     engine::SpriteAtlas::Load(engine::Assets::Path("sprites.json").string());
+    // Headless runs use the silent backend: the same calls and bookkeeping, no device.
+    engine::AudioSystem::Init(options.headless);
     return true;
 }
 
 void Shutdown() {
     engine::World::Quit();
     RemoveFrameHooks();
+    engine::AudioSystem::Shutdown();
     engine::Log::SetFile("");
     if (S().sdlUp) SDL_Quit();
     S().sdlUp = false;

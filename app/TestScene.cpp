@@ -33,7 +33,7 @@ private:
             c->FillRoundedRect({x - 180 * u, h - 260 * u, 360 * u, 200 * u}, 30 * u, seats[i]);
             c->FillCircle({x, h * 0.55f + std::sin(Time::time() * 2 + float(i)) * 40 * u}, 60 * u, seats[i]);
         }
-        const char* faces[] = {"face/dino_green", "face/cat_orange", "face/robot_blue", "face/frog_green"};
+        const char* faces[] = {"face/dino-green", "face/cat-ginger", "face/robot-steel", "face/frog-green"};
         for (int i = 0; i < 4; ++i)
             c->DrawSprite(SpriteAtlas::Get(faces[i]), {w * (0.125f + 0.25f * float(i)) - 90 * u, 120 * u, 180 * u, 180 * u});
         TextStyle style;
