@@ -138,6 +138,19 @@ TEST_F(ManagersTest, GameManagerWakesAtSixtyFramesAndKeepsTheChallenge) {
     EXPECT_EQ(int(GameManager::SceneState::Game), 3);
 }
 
+TEST_F(ManagersTest, ChallengeReadsTheRunningCatalogues) {
+    auto* data = MakeDataManager();
+    Frames(5);
+    Challenge c(Challenge::Type::Puzzle);
+    c.AddPlayer("dino-green", Quorrel::Frolix::General::Enums::Players::Red, false);
+    c.ApplyBots();
+    EXPECT_EQ(c.players.size(), 4u);
+    c.CreatePuzzle(*data->GetPuzzles()->GetPuzzle("cosmos"), false);
+    c.puzzle->Prepare(c);
+    EXPECT_EQ(c.puzzle->GetPlayers().size(), 4u);
+    EXPECT_EQ(c.puzzle->sceneIndex, 0);
+}
+
 TEST_F(ManagersTest, FirstLanguageFromTheSystem) {
     struct Row {
         const char* system;

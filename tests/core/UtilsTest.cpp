@@ -171,3 +171,53 @@ TEST(LocalizedStringJson, ObjectOrText) {
 }
 
 } // namespace
+
+#include "core/utils/AssetReferenceExtension.h"
+#include "engine/core/Scene.h"
+
+namespace {
+
+class Marker : public engine::Behaviour {};
+
+class InstantiateTest : public CoreTest {
+protected:
+    void SetUp() override {
+        CoreTest::SetUp();
+        engine::Templates::Register("test/marker", [](engine::Transform* parent) {
+            auto* go = engine::GameObject::Create("marker", parent);
+            go->transform().SetLocalPosition({2, 3, 0});
+            go->AddComponent<Marker>();
+            return go;
+        });
+    }
+};
+
+TEST_F(InstantiateTest, MakesTheCopyUnderItsParent) {
+    auto* parent = engine::GameObject::Create("parent");
+    parent->transform().SetPosition({10, 0, 0});
+    auto local = AssetReferenceExtension::InstantiateAsync<Marker>("test/marker", &parent->transform(), false, false);
+    auto world = AssetReferenceExtension::InstantiateAsync<Marker>("test/marker", &parent->transform(), true, true);
+    EXPECT_FALSE(local.IsCompleted());
+    Frames(2);
+    ASSERT_TRUE(local.IsCompleted());
+    ASSERT_TRUE(world.IsCompleted());
+    Marker* a = local.Result();
+    Marker* b = world.Result();
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_FALSE(a->gameObject().activeSelf());
+    EXPECT_TRUE(b->gameObject().activeSelf());
+    EXPECT_EQ(a->transform().position(), (engine::Vec3{12, 3, 0}));
+    EXPECT_EQ(b->transform().position(), (engine::Vec3{2, 3, 0}));
+    EXPECT_EQ(a->transform().parent(), &parent->transform());
+}
+
+TEST_F(InstantiateTest, UnknownTemplateFailsTheTask) {
+    auto task = AssetReferenceExtension::InstantiateAsync<Marker>("test/none", nullptr, true, false);
+    Frames(2);
+    ASSERT_TRUE(task.IsCompleted());
+    EXPECT_TRUE(task.IsFaulted());
+    EXPECT_THROW(task.Result(), std::runtime_error);
+}
+
+} // namespace
