@@ -19,7 +19,10 @@ struct LocalizedString {
 
     bool IsEmpty() const { return entry.empty(); }
     // The text in the current language with the local variables.
-    std::string GetLocalizedString() const { return engine::Localization::Get(table, entry, variables); }
+    // An unset reference reads as empty text rather than as a missing key.
+    std::string GetLocalizedString() const {
+        return entry.empty() ? std::string() : engine::Localization::Get(table, entry, variables);
+    }
 };
 
 // Stored as {"table": ..., "entry": ...}, or as "table/entry" text.

@@ -168,6 +168,7 @@ TEST(LocalizedStringJson, ObjectOrText) {
     auto b = nlohmann::json("Puzzles/ludo.label").get<LocalizedString>();
     EXPECT_EQ(b.table, "Puzzles");
     EXPECT_EQ(b.entry, "ludo.label");
+    EXPECT_EQ(LocalizedString().GetLocalizedString(), "");
 }
 
 } // namespace
