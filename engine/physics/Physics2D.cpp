@@ -263,7 +263,7 @@ void Physics2D::IgnoreLayerCollision(int a, int b, bool ignore) {
     };
     set(a, b);
     set(b, a);
-    for (auto& [id, c] : PW().colliders()) {
+    for (Collider2D* c : PW().colliders()) {
         int l = Access::State(*c).layer;
         if (l == a || l == b) PW().Refilter(*c);
     }

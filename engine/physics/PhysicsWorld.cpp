@@ -168,7 +168,7 @@ PhysicsWorld::PhysicsWorld() {
 float PhysicsWorld::stepTime() const { return Time::fixedDeltaTime(); }
 
 void PhysicsWorld::Reset() {
-    for (auto& [id, c] : _colliders) {
+    for (Collider2D* c : _colliders) {
         auto& s = Access::State(*c);
         s.fixtures.clear();
         s.ownBody.reset();
@@ -177,7 +177,7 @@ void PhysicsWorld::Reset() {
         s.registered = false;
         s.needsBuild = true;
     }
-    for (auto& [id, r] : _bodies) {
+    for (Rigidbody2D* r : _bodies) {
         auto& s = Access::State(*r);
         s.body = nullptr;
         s.colliders.clear();
@@ -208,7 +208,9 @@ void PhysicsWorld::AddCollider(Collider2D& c) {
     s.registered = true;
     s.needsBuild = true;
     _buildPending = true;
-    _colliders[c.physicsId()] = &c;
+    auto at = std::lower_bound(_colliders.begin(), _colliders.end(), c.physicsId(),
+                               [](const Collider2D* x, unsigned long long id) { return x->physicsId() < id; });
+    _colliders.insert(at, &c);
 }
 
 void PhysicsWorld::RemoveCollider(Collider2D& c) {
@@ -217,7 +219,7 @@ void PhysicsWorld::RemoveCollider(Collider2D& c) {
     EndContactsOf(c);
     DestroyFixtures(c);
     s.registered = false;
-    _colliders.erase(c.physicsId());
+    std::erase(_colliders, &c);
 }
 
 void PhysicsWorld::DestroyFixtures(Collider2D& c) {
@@ -266,7 +268,9 @@ void PhysicsWorld::AddBody(Rigidbody2D& r) {
     s.frozenPosition = def.position;
     s.hasMove = s.hasRotate = false;
     if (def.type != b2_staticBody) Access::PushPending(r);
-    _bodies[s.id] = &r;
+    auto at = std::lower_bound(_bodies.begin(), _bodies.end(), s.id,
+                               [](const Rigidbody2D* x, unsigned long long id) { return Access::State(*x).id < id; });
+    _bodies.insert(at, &r);
     Access::ApplyMass(r);
     _attachDirty = true;
 }
@@ -292,7 +296,7 @@ void PhysicsWorld::RemoveBody(Rigidbody2D& r) {
         s.body = nullptr;
     }
     s.colliders.clear();
-    _bodies.erase(s.id);
+    std::erase(_bodies, &r);
     _attachDirty = true;
 }
 
@@ -334,7 +338,7 @@ void PhysicsWorld::SyncBody(BodyState& b, Transform& t, bool isStaticOwn) {
 void PhysicsWorld::Sync() {
     if (_attachDirty) {
         _attachDirty = false;
-        for (auto& [id, c] : _colliders) {
+        for (Collider2D* c : _colliders) {
             auto& s = Access::State(*c);
             Rigidbody2D* want = TargetBody(*c);
             BodyState* wantBody = want ? (Access::State(*want).body ? &Access::State(*want) : nullptr) : s.ownBody.get();
@@ -343,8 +347,8 @@ void PhysicsWorld::Sync() {
             }
         }
     }
-    for (auto& [id, r] : _bodies) SyncBody(Access::State(*r), r->transform(), false);
-    for (auto& [id, c] : _colliders) {
+    for (Rigidbody2D* r : _bodies) SyncBody(Access::State(*r), r->transform(), false);
+    for (Collider2D* c : _colliders) {
         auto& s = Access::State(*c);
         int layer = c->gameObject().layer();
         if (layer != s.layer) {
@@ -508,7 +512,7 @@ void PhysicsWorld::Refilter(Collider2D& c) {
 }
 
 void PhysicsWorld::RefilterAll() {
-    for (auto& [id, c] : _colliders) Refilter(*c);
+    for (Collider2D* c : _colliders) Refilter(*c);
 }
 
 // Stepping
@@ -518,7 +522,7 @@ void PhysicsWorld::Step(float dt) {
     _stepping = true;
     _world->SetGravity(b2Vec2(gravity.x, gravity.y));
     Sync();
-    for (auto& [id, r] : _bodies) {
+    for (Rigidbody2D* r : _bodies) {
         auto& s = Access::State(*r);
         b2Body* b = s.body;
         s.savedVelocity = b->GetLinearVelocity();
@@ -551,7 +555,7 @@ void PhysicsWorld::Step(float dt) {
         }
         s.preStepVelocity = FromB2(b->GetLinearVelocity());
     }
-    for (auto& [id, c] : _colliders) {
+    for (Collider2D* c : _colliders) {
         auto& s = Access::State(*c);
         if (!s.ownBody || !s.ownBody->body) continue;
         Vec2 p = FromB2(s.ownBody->body->GetPosition());
@@ -561,7 +565,7 @@ void PhysicsWorld::Step(float dt) {
 
     _world->Step(dt, velocityIterations, positionIterations);
 
-    for (auto& [id, r] : _bodies) {
+    for (Rigidbody2D* r : _bodies) {
         auto& s = Access::State(*r);
         b2Body* b = s.body;
         if (b->GetType() == b2_staticBody) continue;
@@ -646,7 +650,7 @@ void PhysicsWorld::OverlapPass(std::map<PairKey, PairRecord>& out) {
     };
     auto mover = [](const BodyState& b) { return b.body->GetType() == b2_kinematicBody || b.moved; };
     Collect q;
-    for (auto& [id, c] : _colliders) {
+    for (Collider2D* c : _colliders) {
         auto& s = Access::State(*c);
         if (!candidate(*c, s)) continue;
         for (b2Fixture* f : s.fixtures) {

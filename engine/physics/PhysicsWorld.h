@@ -127,7 +127,8 @@ public:
     int layerMatrix[32];
     std::set<std::pair<unsigned long long, unsigned long long>> ignoredPairs;
 
-    const std::map<unsigned long long, Collider2D*>& colliders() const { return _colliders; }
+    // In physics id order.
+    const std::vector<Collider2D*>& colliders() const { return _colliders; }
     void DestroyFixtures(Collider2D& c);
     void WakeOverlapping(const b2AABB& box);
     static bool IsDynamic(const BodyState* b) { return b && b->body && b->body->GetType() == b2_dynamicBody; }
@@ -143,8 +144,9 @@ private:
     void Deliver(const PairRecord& r, int phase);
 
     std::unique_ptr<b2World> _world;
-    std::map<unsigned long long, Collider2D*> _colliders;
-    std::map<unsigned long long, Rigidbody2D*> _bodies;
+    // Sorted by physics id, so every pass runs in creation order.
+    std::vector<Collider2D*> _colliders;
+    std::vector<Rigidbody2D*> _bodies;
     std::map<PairKey, PairRecord> _active;
     unsigned long long _nextId = 1;
     bool _attachDirty = false;
