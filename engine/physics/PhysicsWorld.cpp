@@ -266,7 +266,6 @@ void PhysicsWorld::AddBody(Rigidbody2D& r) {
     s.moved = false;
     s.lastStepPosition = p;
     s.frozenPosition = def.position;
-    s.hasMove = s.hasRotate = false;
     if (def.type != b2_staticBody) Access::PushPending(r);
     auto at = std::lower_bound(_bodies.begin(), _bodies.end(), s.id,
                                [](const Rigidbody2D* x, unsigned long long id) { return Access::State(*x).id < id; });

@@ -60,8 +60,9 @@ void Rigidbody2D::SetBodyType(RigidbodyType2D type) {
     }
 }
 
+// A transform the game moved since the last sync is where the body is about to be.
 Vec2 Rigidbody2D::position() const {
-    if (_state->body) return FromB2(_state->body->GetPosition());
+    if (_state->body && transform().version() == _state->syncedVersion) return FromB2(_state->body->GetPosition());
     return transform().position().xy();
 }
 
@@ -86,7 +87,7 @@ void Rigidbody2D::SetPosition(Vec2 p) {
 }
 
 float Rigidbody2D::rotation() const {
-    if (_state->body) return _state->body->GetAngle() * MathUtil::Rad2Deg;
+    if (_state->body && transform().version() == _state->syncedVersion) return _state->body->GetAngle() * MathUtil::Rad2Deg;
     return transform().rotationZ();
 }
 

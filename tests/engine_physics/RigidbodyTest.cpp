@@ -91,6 +91,7 @@ TEST_F(RigidbodyTest, SetPositionAndTransformMovesTeleport) {
     b->SetPosition({3, 4});
     EXPECT_EQ(b->transform().position().x, 3);
     b->transform().SetPosition({-1, -1, 7});
+    EXPECT_EQ(b->position().x, -1);  // already where it is going
     Step();
     EXPECT_EQ(b->position().x, -1);
     EXPECT_EQ(b->transform().position().z, 7);  // depth is the game's, physics leaves it
