@@ -5,6 +5,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "engine/base/Log.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/ui/EventSystem.h"
@@ -110,7 +111,11 @@ std::vector<Canvas*> Canvas::All() {
     return out;
 }
 
-void Canvas::Awake() { EventSystem::Install(); }
+void Canvas::Awake() {
+    EventSystem::Install();
+    if (!gameObject().transformAs<RectTransform>())
+        Log::Error("Canvas \"" + gameObject().Name() + "\" has no RectTransform; it is not drawn (create it with CreateWith<RectTransform>)");
+}
 
 void Canvas::OnEnable() {
     auto& r = Registry();

@@ -20,6 +20,7 @@ class Canvas : public Behaviour {
 public:
     RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
     const EventCamera* worldCamera = nullptr;  // for ScreenSpaceCamera; none draws as an overlay
+    void SetWorldCamera(CameraRef camera) { worldCamera = camera.get(); }
     int sortingOrder = 0;
     bool overrideSorting = false;              // nested canvases only
     Vec2 referenceResolution{1920, 1080};

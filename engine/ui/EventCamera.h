@@ -6,6 +6,12 @@
 #include "engine/base/Affine2D.h"
 #include "engine/base/Types.h"
 
+#include <cstddef>
+
+namespace engine {
+class Camera;
+}
+
 namespace engine::ui {
 
 class EventCamera {
@@ -29,6 +35,24 @@ public:
 
 private:
     Affine2D _m;
+};
+
+// The event camera that stands for a world camera (one per camera, while it lives); null for
+// null. A camera that is gone converts as an overlay.
+const EventCamera* ToEventCamera(const Camera* camera);
+
+// A camera argument: an event camera, a world camera or null (overlay).
+class CameraRef {
+public:
+    CameraRef() = default;
+    CameraRef(std::nullptr_t) {}
+    CameraRef(const EventCamera* c) : _c(c) {}
+    CameraRef(const Camera* c) : _c(ToEventCamera(c)) {}
+    const EventCamera* get() const { return _c; }
+    operator const EventCamera*() const { return _c; }
+
+private:
+    const EventCamera* _c = nullptr;
 };
 
 } // namespace engine::ui

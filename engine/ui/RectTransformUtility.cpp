@@ -14,18 +14,18 @@ FixedCamera FixedCamera::Ortho(Vec2 center, float orthoSize, Vec2 screen) {
                                                int(screen.x), int(screen.y)));
 }
 
-Vec2 RectTransformUtility::ScreenToWorld(Vec2 screen, const EventCamera* camera) {
-    if (camera) return camera->ScreenToWorldPoint(screen);
+Vec2 RectTransformUtility::ScreenToWorld(Vec2 screen, CameraRef camera) {
+    if (camera.get()) return camera.get()->ScreenToWorldPoint(screen);
     return {screen.x, Input::screenSize().y - screen.y};
 }
 
-Vec2 RectTransformUtility::WorldToScreenPoint(const EventCamera* camera, Vec3 world) {
-    if (camera) return camera->WorldToScreenPoint(world.xy());
+Vec2 RectTransformUtility::WorldToScreenPoint(CameraRef camera, Vec3 world) {
+    if (camera.get()) return camera.get()->WorldToScreenPoint(world.xy());
     return {world.x, Input::screenSize().y - world.y};
 }
 
-bool RectTransformUtility::ScreenPointToLocalPointInRectangle(const RectTransform& rect, Vec2 screen,
-                                                              const EventCamera* camera, Vec2& local) {
+bool RectTransformUtility::ScreenPointToLocalPointInRectangle(const RectTransform& rect, Vec2 screen, CameraRef camera,
+                                                              Vec2& local) {
     rect.rect();  // brings the layout in step first
     const Affine2D& m = rect.localToWorld();
     if (std::fabs(m.Determinant()) < 1e-12f) return false;
@@ -33,22 +33,21 @@ bool RectTransformUtility::ScreenPointToLocalPointInRectangle(const RectTransfor
     return true;
 }
 
-bool RectTransformUtility::ScreenPointToWorldPointInRectangle(const RectTransform& rect, Vec2 screen,
-                                                              const EventCamera* camera, Vec3& world) {
+bool RectTransformUtility::ScreenPointToWorldPointInRectangle(const RectTransform& rect, Vec2 screen, CameraRef camera,
+                                                              Vec3& world) {
     Vec2 local;
     if (!ScreenPointToLocalPointInRectangle(rect, screen, camera, local)) return false;
     world = Vec3{ScreenToWorld(screen, camera), rect.position().z};
     return true;
 }
 
-bool RectTransformUtility::RectangleContainsScreenPoint(const RectTransform& rect, Vec2 screen,
-                                                        const EventCamera* camera) {
+bool RectTransformUtility::RectangleContainsScreenPoint(const RectTransform& rect, Vec2 screen, CameraRef camera) {
     Vec2 local;
     if (!ScreenPointToLocalPointInRectangle(rect, screen, camera, local)) return false;
     return rect.rect().Contains(local);
 }
 
-Rect RectTransformUtility::ScreenRect(const RectTransform& rect, const EventCamera* camera) {
+Rect RectTransformUtility::ScreenRect(const RectTransform& rect, CameraRef camera) {
     auto corners = rect.GetWorldCorners();
     Vec2 lo{1e30f, 1e30f}, hi{-1e30f, -1e30f};
     for (auto c : corners) {

@@ -37,7 +37,7 @@ std::string Text::LinkAt(Vec2 screen) const {
     return LinkAt(screen, cv ? cv->eventCamera() : nullptr);
 }
 
-std::string Text::LinkAt(Vec2 screen, const EventCamera* camera) const {
+std::string Text::LinkAt(Vec2 screen, CameraRef camera) const {
     Vec2 local;
     if (_text.empty() || !RectTransformUtility::ScreenPointToLocalPointInRectangle(rectTransform(), screen, camera, local))
         return {};

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/render/Text.h"
+#include "engine/ui/EventCamera.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
 
@@ -34,7 +35,7 @@ public:
     // The id of the link under a screen point (with the canvas's camera), or empty.
     std::string LinkAt(Vec2 screen) const;
     // The same with an explicit camera (null for an overlay canvas).
-    std::string LinkAt(Vec2 screen, const EventCamera* camera) const;
+    std::string LinkAt(Vec2 screen, CameraRef camera) const;
 
     void Draw(const UIDrawContext& ctx) override;
 

@@ -85,8 +85,9 @@ struct Builder {
         if (mask && !mask->enabled()) mask = nullptr;
         RectMask2D* rmask = go.GetComponent<RectMask2D>();
         if (rmask && !rmask->enabled()) rmask = nullptr;
+        const bool isRect = dynamic_cast<RectTransform*>(&t) != nullptr;
         for (auto* g : go.GetComponents<Graphic>()) {
-            if (!g->enabled()) continue;
+            if (!g->enabled() || !isRect) continue;  // a graphic needs a rectangle to draw in
             DrawItem item;
             item.graphic = g;
             item.canvas = st.canvas;
@@ -185,7 +186,10 @@ void UISystem::Install() {
     World::AddHook(Phase::Tweens, [] { Graphic::StepCrossFades(Time::unscaledDeltaTime()); }, 100);
     // After world renderers, so the UI draws over the game.
     World::AddHook(Phase::Render, RenderHook, 1000);
-    World::AddHook(Phase::Reset, [] { EventSystem::Reset(); });
+    World::AddHook(Phase::Reset, [] {
+        EventSystem::Reset();
+        Canvas::ResetSafeArea();
+    });
 }
 
 Affine2D UISystem::WorldToScreenMatrix(const Canvas& canvas) {
@@ -195,7 +199,8 @@ Affine2D UISystem::WorldToScreenMatrix(const Canvas& canvas) {
 
 void UISystem::UpdateCanvases() {
     for (Canvas* c : Canvas::All())
-        if (c->isActiveAndEnabled() && c->isRootCanvas()) c->UpdateRootTransform();
+        if (c->isActiveAndEnabled() && c->isRootCanvas() && c->gameObject().transformAs<RectTransform>())
+            c->UpdateRootTransform();
 }
 
 void UISystem::LayoutAll() {
@@ -209,7 +214,7 @@ std::vector<DrawLayer> UISystem::BuildDrawList() {
     Builder b;
     auto canvases = Canvas::All();
     for (Canvas* c : canvases) {
-        if (!c->isActiveAndEnabled() || !c->isRootCanvas()) continue;
+        if (!c->isActiveAndEnabled() || !c->isRootCanvas() || !c->gameObject().transformAs<RectTransform>()) continue;
         b.VisitLayer(*c, VisitState{});
     }
     std::stable_sort(b.layers.begin(), b.layers.end(), [](const DrawLayer& x, const DrawLayer& y) {

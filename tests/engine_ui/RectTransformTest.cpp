@@ -157,3 +157,28 @@ TEST_F(UiTest, SafeAreaDefaultsToTheScreenAndCanBeSet) {
 }
 
 } // namespace
+
+#if __has_include("engine/render/Camera.h")
+#include "engine/render/Camera.h"
+
+namespace {
+
+TEST_F(UiTest, WorldCamerasStandInAsEventCameras) {
+    auto* camGo = GameObject::Create("UICamera");
+    Camera* cam = camGo->AddComponent<Camera>();
+    cam->orthographicSize = 5;
+    Canvas* c = MakeCanvas();
+    c->renderMode = RenderMode::ScreenSpaceCamera;
+    c->SetWorldCamera(cam);
+    c->UpdateRootTransform();
+    auto* rt = MakeRect("centre", &c->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {200, 200});
+    const Vec2 s = RectTransformUtility::WorldToScreenPoint(cam, rt->position());
+    EXPECT_NEAR(s.x, 960, 1e-2f);
+    EXPECT_NEAR(s.y, 540, 1e-2f);
+    EXPECT_TRUE(RectTransformUtility::RectangleContainsScreenPoint(*rt, {1050, 630}, cam));
+    EXPECT_EQ(ToEventCamera(cam), ToEventCamera(cam));
+    EXPECT_EQ(ToEventCamera(nullptr), nullptr);
+}
+
+} // namespace
+#endif
