@@ -174,5 +174,37 @@ TEST_F(TriggerTest, ResizingKeepsAContactWithoutExitAndEnter) {
     EXPECT_EQ(MoverEvents(), (std::vector<std::string>{"mover trigger-enter finish", "mover trigger-exit finish"}));
 }
 
+TEST_F(TriggerTest, SensorEdgesAlongAGrowingTrail) {
+    GameObject* trail = Object("trail", {0, 0});
+    auto* edge = With<EdgeCollider2D>(trail, true);
+    edge->SetPoints({{-3, 1}, {-2, 1}});
+    GameObject* mover = Object("mover", {0, -1});
+    With<CircleCollider2D>(mover)->SetRadius(0.2f);
+    Body(mover, RigidbodyType2D::Dynamic)->SetVelocity({0, 2});
+    // The trail grows to the right every step, as a fire trail does behind its ship.
+    for (int i = 0; i < 75; ++i) {
+        edge->SetPoints({{-3, 1}, {-2 + 0.2f * float(i), 1}});
+        Step();
+    }
+    EXPECT_EQ(MoverEvents(), (std::vector<std::string>{"mover trigger-enter trail", "mover trigger-exit trail"}));
+}
+
+TEST_F(TriggerTest, CallbacksComeRightAfterTheStepInsideTheFrame) {
+    struct Order : Behaviour {
+        std::vector<std::string>* out = nullptr;
+        void FixedUpdate() override { out->push_back("fixed"); }
+        void Update() override { out->push_back("update"); }
+        void OnTriggerEnter2D(Collider2D&) override { out->push_back("enter"); }
+    };
+    FinishLine("finish", 0);
+    GameObject* mover = Object("mover", {0, 0}, false);
+    With<CircleCollider2D>(mover);
+    Body(mover, RigidbodyType2D::Kinematic);
+    std::vector<std::string> order;
+    mover->AddComponent<Order>()->out = &order;
+    Step();  // new behaviours start before their first fixed step
+    EXPECT_EQ(order, (std::vector<std::string>{"fixed", "enter", "update"}));
+}
+
 } // namespace
 } // namespace engine::testing_physics
