@@ -14,6 +14,15 @@ namespace {
 
 enum DeliverPhase { Enter, Stay, Exit };
 
+// Object layers outside 0..31 (a misspelt name gives -1) count as "Default".
+int LayerOf(const Collider2D& c) {
+    int layer = c.gameObject().layer();
+    if (layer >= 0 && layer < 32) return layer;
+    static int warned = 0;
+    if (warned++ < 8) Log::Warningf("Object \"{}\" is on layer {}, outside 0..31; treated as Default", c.gameObject().Name(), layer);
+    return 0;
+}
+
 Affine2D BodyFrame(const Transform& t) {
     return Affine2D::TRS(t.position().xy(), t.rotationZ(), {1, 1});
 }
@@ -349,7 +358,7 @@ void PhysicsWorld::Sync() {
     for (Rigidbody2D* r : _bodies) SyncBody(Access::State(*r), r->transform(), false);
     for (Collider2D* c : _colliders) {
         auto& s = Access::State(*c);
-        int layer = c->gameObject().layer();
+        int layer = LayerOf(*c);
         if (layer != s.layer) {
             s.layer = layer;
             if (!s.fixtures.empty()) Refilter(*c);
@@ -375,7 +384,7 @@ void PhysicsWorld::Build(Collider2D& c) {
     auto& s = Access::State(c);
     DestroyFixtures(c);
     s.needsBuild = false;
-    s.layer = c.gameObject().layer();
+    s.layer = LayerOf(c);
     Transform& t = c.transform();
     Rigidbody2D* want = TargetBody(c);
     BodyState* bs = nullptr;

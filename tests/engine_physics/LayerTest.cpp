@@ -131,6 +131,14 @@ TEST_F(LayerTest, PerPairIgnoresOnAndOff) {
     EXPECT_EQ(Count("a collision-exit b"), 1);
 }
 
+TEST_F(LayerTest, AnUnknownLayerCountsAsDefault) {
+    auto [a, b] = HeadOn("Default", "Default");
+    a->SetLayer(LayerMask::NameToLayer("misspelt"));  // -1
+    Step(50);
+    EXPECT_EQ(Count("a collision-enter b"), 1);
+    EXPECT_TRUE(Physics2D::Raycast({-5, 0}, {1, 0}, 20, LayerMask::GetMask({"Default"})));
+}
+
 TEST_F(LayerTest, IgnoresEndWithTheCollider) {
     auto [a, b] = HeadOn("Default", "Default");
     auto* ca = a->GetComponent<Collider2D>();
