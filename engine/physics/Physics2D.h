@@ -9,7 +9,6 @@
 // finds the trigger contacts: a trigger pair of two non-dynamic colliders is reported when at
 // least one of them is kinematic or has been moved by the game. Collision callbacks between
 // non-dynamic colliders come only for kinematic bodies with useFullKinematicContacts.
-#include <optional>
 #include <span>
 #include <vector>
 
