@@ -8,44 +8,14 @@ using engine::Tween;
 using engine::Vec2;
 using engine::ui::Canvas;
 using engine::ui::CanvasGroup;
-using engine::ui::GraphicRaycaster;
 using engine::ui::RectTransform;
 using Type = Screen::TransitionInfo::Type;
 using Dir = Screen::TransitionInfo::Move;
 
-Screen::Transition::Transition(engine::GameObject* part) : go(part) {}
+Screen::Transition::Transition(engine::GameObject* part) : UIPart(part) {}
 
 Screen::Transition::Transition(engine::GameObject* part, const TransitionInfo& show, const TransitionInfo& hide)
-    : go(part), showInfo(show), hideInfo(hide) {}
-
-RectTransform* Screen::Transition::Rect() {
-    if (!rect && go) rect = go->transformAs<RectTransform>();
-    return rect.Get();
-}
-
-CanvasGroup* Screen::Transition::Group() {
-    if (!canvasGroup && go) {
-        canvasGroup = go->GetComponent<CanvasGroup>();
-        if (!canvasGroup) canvasGroup = go->AddComponent<CanvasGroup>();
-    }
-    return canvasGroup.Get();
-}
-
-Canvas* Screen::Transition::OwnCanvas() {
-    if (!canvas && go) {
-        canvas = go->GetComponent<Canvas>();
-        if (!canvas) canvas = go->AddComponent<Canvas>();
-    }
-    return canvas.Get();
-}
-
-GraphicRaycaster* Screen::Transition::Raycaster() {
-    if (!graphicRaycaster && go) {
-        graphicRaycaster = go->GetComponent<GraphicRaycaster>();
-        if (!graphicRaycaster) graphicRaycaster = go->AddComponent<GraphicRaycaster>();
-    }
-    return graphicRaycaster.Get();
-}
+    : UIPart(part), showInfo(show), hideInfo(hide) {}
 
 void Screen::ApplySafeArea(RectTransform& target) {
     const engine::Rect safe = Canvas::safeArea();
@@ -71,17 +41,7 @@ void Screen::Initialize() {
 
 void Screen::SetVisibility(Transition& transition, bool isVisible) {
     transition.SetState(isVisible ? Transition::State::Shown : Transition::State::Hidden);
-    if (!transition.go) return;
-    if (transition.UsesFade()) {
-        if (auto* group = transition.Group()) {
-            group->alpha = isVisible ? 1.f : 0.f;
-            group->interactable = isVisible;
-            group->blocksRaycasts = isVisible;
-        }
-    }
-    if (auto* c = transition.OwnCanvas()) c->SetEnabled(isVisible);
-    if (auto* r = transition.Raycaster()) r->SetEnabled(isVisible);
-    transition.go->SetActive(isVisible);
+    transition.Rest(isVisible, transition.UsesFade());
 }
 
 Tween Screen::Animate(Transition& transition, const TransitionInfo& info, bool appearing) {

@@ -18,6 +18,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "ui/UIPart.h"
 
 namespace Quorrel::Frolix::UI::Screens {
 
@@ -39,17 +40,14 @@ public:
 
     // One animated part. Copies of a Transition are the same part: they share its state, so a
     // record kept in a list and the copy a running animation holds agree on it.
-    struct Transition {
+    // One animated part (its object and components: UIPart). Copies of a Transition are the
+    // same part: they share its state, so a record kept in a list and the copy a running
+    // animation holds agree on it.
+    struct Transition : UIPart {
         enum class State : int { None = 0, Hidden = 1, Hiding = 2, Shown = 3, Showing = 4 };
 
-        engine::Ref<engine::GameObject> go;
         TransitionInfo showInfo;
         TransitionInfo hideInfo;
-        // Looked up on `go` on first use when unset; a missing group, canvas or raycaster is added.
-        engine::Ref<engine::ui::RectTransform> rect;
-        engine::Ref<engine::ui::CanvasGroup> canvasGroup;
-        engine::Ref<engine::ui::Canvas> canvas;
-        engine::Ref<engine::ui::GraphicRaycaster> graphicRaycaster;
 
         Transition() = default;
         explicit Transition(engine::GameObject* part);
@@ -58,10 +56,6 @@ public:
         State state() const { return *_state; }
         void SetState(State s) { *_state = s; }
 
-        engine::ui::RectTransform* Rect();
-        engine::ui::CanvasGroup* Group();
-        engine::ui::Canvas* OwnCanvas();
-        engine::ui::GraphicRaycaster* Raycaster();
         // Either kind is Fade: alpha, interactivity and pointer blocking follow the visibility.
         bool UsesFade() const {
             return showInfo.animationType == TransitionInfo::Type::Fade ||
