@@ -11,13 +11,15 @@
 #include "engine/core/Behaviour.h"
 #include "engine/ui/EventCamera.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UIBehaviour.h"
 
 namespace engine::ui {
 
 enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera };
 
-class Canvas : public Behaviour {
+class Canvas : public UIBehaviour {
 public:
+    Kind uiKind() const override { return Kind::Canvas; }
     RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
     const EventCamera* worldCamera = nullptr;  // for ScreenSpaceCamera; none draws as an overlay
     void SetWorldCamera(CameraRef camera) { worldCamera = camera.get(); }
@@ -62,8 +64,9 @@ public:
 
 // The pointer raycaster of a canvas: switch it off and the canvas's graphics get no pointers.
 // Only graphics whose nearest canvas has an enabled raycaster are hit.
-class GraphicRaycaster : public Behaviour {
+class GraphicRaycaster : public UIBehaviour {
 public:
+    Kind uiKind() const override { return Kind::Raycaster; }
     bool ignoreReversedGraphics = true;  // graphics turned to show their back are not hit
 };
 

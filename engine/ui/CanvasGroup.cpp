@@ -45,4 +45,13 @@ bool CanvasGroup::AllowsRaycasts(const GameObject& go) {
     return ok;
 }
 
+namespace {
+unsigned g_epoch = 1;
+}
+
+unsigned CanvasGroup::Epoch() { return g_epoch; }
+void CanvasGroup::OnEnable() { ++g_epoch; }
+void CanvasGroup::OnDisable() { ++g_epoch; }
+void CanvasGroup::OnDestroy() { ++g_epoch; }
+
 } // namespace engine::ui

@@ -1,13 +1,14 @@
 #pragma once
 // Alpha, interactivity and pointer blocking for a whole subtree. Nested groups multiply their
 // alpha and combine their switches, up to a group that ignores its parents.
-#include "engine/core/Behaviour.h"
+#include "engine/ui/UIBehaviour.h"
 #include "engine/tween/TweenTargets.h"
 
 namespace engine::ui {
 
-class CanvasGroup : public Behaviour, public ITweenColor {
+class CanvasGroup : public UIBehaviour, public ITweenColor {
 public:
+    Kind uiKind() const override { return Kind::CanvasGroup; }
     float alpha = 1;
     bool interactable = true;
     bool blocksRaycasts = true;
@@ -17,6 +18,12 @@ public:
     static float GroupAlpha(const GameObject& go);
     static bool AllowsInteraction(const GameObject& go);
     static bool AllowsRaycasts(const GameObject& go);
+    // Bumped whenever a group is enabled, disabled or destroyed (caches of group chains compare it).
+    static unsigned Epoch();
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
 
     // Tweens fade the alpha.
     Color TweenColor() const override { return Color::White().WithAlpha(alpha); }

@@ -10,6 +10,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/tween/TweenTargets.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UIBehaviour.h"
 
 namespace engine {
 class Canvas2D;
@@ -60,8 +61,9 @@ struct UIDrawContext {
     bool overrideKeepsAlpha = true;
 };
 
-class Graphic : public Behaviour, public ITweenColor {
+class Graphic : public UIBehaviour, public ITweenColor {
 public:
+    Kind uiKind() const override { return Kind::Graphic; }
     Color color = Color::White();
     bool raycastTarget = true;
 

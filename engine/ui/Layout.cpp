@@ -2,25 +2,51 @@
 
 #include <algorithm>
 #include <climits>
-#include <functional>
+#include <unordered_map>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 
 namespace engine::ui {
 namespace {
-bool Live(Component* c) {
-    if (c->IsDestroying()) return false;
-    auto* b = dynamic_cast<Behaviour*>(c);
-    return !b || b->isActiveAndEnabled();
+
+// What the layout system needs of one object: its live elements, controllers and ignorers.
+struct LayoutInfo {
+    std::vector<ILayoutElement*> elements;
+    std::vector<ILayoutController*> controllers;
+    bool ignores = false;
+};
+
+void Collect(const GameObject& go, LayoutInfo& out) {
+    for (auto& c : go.components()) {
+        if (c->IsDestroying()) continue;
+        auto* u = dynamic_cast<UIBehaviour*>(c.get());
+        if (!u || !u->enabled()) continue;
+        if (auto* e = u->layoutElement()) out.elements.push_back(e);
+        if (auto* l = u->layoutController()) out.controllers.push_back(l);
+        if (auto* i = u->layoutIgnorer(); i && i->ignoreLayout()) out.ignores = true;
+    }
 }
 
-float Property(const RectTransform& rt, float defaultValue, const std::function<float(const ILayoutElement&)>& get) {
+// The objects of the pass that is running (layout answers are looked up, not re-cast).
+std::unordered_map<const GameObject*, LayoutInfo>* g_pass = nullptr;
+
+const LayoutInfo& InfoOf(const GameObject& go, LayoutInfo& scratch) {
+    if (g_pass) {
+        auto it = g_pass->find(&go);
+        if (it != g_pass->end()) return it->second;
+    }
+    if (!go.activeInHierarchy()) return scratch;
+    Collect(go, scratch);
+    return scratch;
+}
+
+float Property(const RectTransform& rt, float defaultValue, float (*get)(const ILayoutElement&)) {
+    LayoutInfo scratch;
+    const LayoutInfo& info = InfoOf(rt.gameObject(), scratch);
     float value = defaultValue;
     int maxPriority = INT_MIN;
-    for (auto& c : rt.gameObject().components()) {
-        if (!Live(c.get())) continue;
-        auto* e = dynamic_cast<ILayoutElement*>(c.get());
-        if (!e) continue;
+    for (ILayoutElement* e : info.elements) {
         const int priority = e->layoutPriority();
         if (priority < maxPriority) continue;
         const float prop = get(*e);
@@ -34,6 +60,22 @@ float Property(const RectTransform& rt, float defaultValue, const std::function<
     }
     return value;
 }
+
+struct Node {
+    Transform* transform;
+    LayoutInfo* info;
+};
+
+void Sweep(Transform& t, std::unordered_map<const GameObject*, LayoutInfo>& cache, std::vector<Node>& nodes, bool& anyController) {
+    GameObject& go = t.gameObject();
+    if (!go.activeSelf() || go.IsDestroying()) return;
+    LayoutInfo& info = cache[&go];
+    Collect(go, info);
+    anyController = anyController || !info.controllers.empty();
+    nodes.push_back({&t, &info});
+    for (auto* c : t.children()) Sweep(*c, cache, nodes, anyController);
+}
+
 } // namespace
 
 float LayoutUtility::GetMinSize(const RectTransform& rt, int axis) {
@@ -53,11 +95,29 @@ float LayoutUtility::GetFlexibleSize(const RectTransform& rt, int axis) {
 }
 
 bool LayoutUtility::IgnoresLayout(const RectTransform& rt) {
-    for (auto& c : rt.gameObject().components()) {
-        if (!Live(c.get())) continue;
-        if (auto* i = dynamic_cast<ILayoutIgnorer*>(c.get()); i && i->ignoreLayout()) return true;
-    }
-    return false;
+    LayoutInfo scratch;
+    return InfoOf(rt.gameObject(), scratch).ignores;
+}
+
+void LayoutRebuilder::RebuildTree(Transform& root) {
+    if (!root.gameObject().activeInHierarchy()) return;
+    std::unordered_map<const GameObject*, LayoutInfo> cache;
+    std::vector<Node> nodes;
+    bool anyController = false;
+    Sweep(root, cache, nodes, anyController);
+    if (!anyController) return;  // elements' answers matter only to controllers
+    auto* saved = g_pass;
+    g_pass = &cache;
+    // Inputs bottom-up (children before parents: reverse pre-order), controllers top-down.
+    for (auto it = nodes.rbegin(); it != nodes.rend(); ++it)
+        for (ILayoutElement* e : it->info->elements) e->CalculateLayoutInputHorizontal();
+    for (Node& n : nodes)
+        for (ILayoutController* c : n.info->controllers) c->SetLayoutHorizontal();
+    for (auto it = nodes.rbegin(); it != nodes.rend(); ++it)
+        for (ILayoutElement* e : it->info->elements) e->CalculateLayoutInputVertical();
+    for (Node& n : nodes)
+        for (ILayoutController* c : n.info->controllers) c->SetLayoutVertical();
+    g_pass = saved;
 }
 
 } // namespace engine::ui

@@ -4,7 +4,7 @@
 // (ILayoutController). A pass runs, for each canvas tree: horizontal inputs bottom-up,
 // horizontal controllers top-down, then the same vertically. The UI runs a pass before pointer
 // events and before drawing each frame; ForceRebuildLayoutImmediate runs one at once.
-#include "engine/core/Behaviour.h"
+#include "engine/ui/UIBehaviour.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine::ui {
@@ -39,7 +39,7 @@ public:
 };
 
 // Designer-set sizes for one element; values below 0 are "not set".
-class LayoutElement : public Behaviour, public ILayoutElement, public ILayoutIgnorer {
+class LayoutElement : public UIBehaviour, public ILayoutElement, public ILayoutIgnorer {
 public:
     float minWidthValue = -1, minHeightValue = -1;
     float preferredWidthValue = -1, preferredHeightValue = -1;

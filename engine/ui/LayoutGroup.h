@@ -15,7 +15,7 @@ struct RectOffset {
 
 enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
 
-class LayoutGroup : public Behaviour, public ILayoutElement, public ILayoutController {
+class LayoutGroup : public UIBehaviour, public ILayoutElement, public ILayoutController {
 public:
     RectOffset padding;
     TextAnchor childAlignment = TextAnchor::UpperLeft;
@@ -128,7 +128,7 @@ private:
 };
 
 // Sizes its own rectangle to the preferred (or minimum) size of its layout elements.
-class ContentSizeFitter : public Behaviour, public ILayoutController {
+class ContentSizeFitter : public UIBehaviour, public ILayoutController {
 public:
     enum class FitMode { Unconstrained, MinSize, PreferredSize };
     FitMode horizontalFit = FitMode::Unconstrained;

@@ -2,15 +2,19 @@
 // Clipping: children of a mask are drawn only inside the mask's rectangle (its bounding box on
 // screen) and take pointers only there. Mask also decides whether its own graphic shows;
 // RectMask2D clips without a graphic.
-#include "engine/core/Behaviour.h"
+#include "engine/ui/UIBehaviour.h"
 
 namespace engine::ui {
 
-class Mask : public Behaviour {
+class Mask : public UIBehaviour {
 public:
+    Kind uiKind() const override { return Kind::Mask; }
     bool showMaskGraphic = true;
 };
 
-class RectMask2D : public Behaviour {};
+class RectMask2D : public UIBehaviour {
+public:
+    Kind uiKind() const override { return Kind::RectMask2D; }
+};
 
 } // namespace engine::ui

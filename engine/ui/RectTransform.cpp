@@ -7,7 +7,13 @@ Vec2 LerpV(Vec2 a, Vec2 b, Vec2 t) { return {a.x + (b.x - a.x) * t.x, a.y + (b.y
 float& At(Vec2& v, int axis) { return axis == 0 ? v.x : v.y; }
 } // namespace
 
-RectTransform* RectTransform::parentRect() const { return dynamic_cast<RectTransform*>(parent()); }
+RectTransform* RectTransform::parentRect() const {
+    if (_castParent != _parent) {
+        _castParent = _parent;
+        _parentRect = dynamic_cast<RectTransform*>(_parent);
+    }
+    return _parentRect;
+}
 
 Vec2 RectTransform::ParentSize() const {
     if (auto* p = parentRect()) {
@@ -54,8 +60,11 @@ void RectTransform::Refresh(bool keepLocal) const {
 }
 
 void RectTransform::Sync() const {
+    // Once in step, a rectangle stays so: parents push size, pivot and re-parenting changes
+    // down at once. Only a new object (or one whose parent was set without a hook) catches up.
+    if (_synced && _refParent == _parent) return;
     if (auto* p = parentRect()) p->Sync();
-    if (!_synced || _refParent != parent()) Refresh(_synced);
+    Refresh(_synced);
 }
 
 void RectTransform::OnParentChanged() {

@@ -85,6 +85,8 @@ private:
     mutable Vec2 _anchorRef{};
     mutable Vec2 _size{100, 100};
     mutable const Transform* _refParent = nullptr;
+    mutable const Transform* _castParent = nullptr;
+    mutable RectTransform* _parentRect = nullptr;
     mutable bool _synced = false;
     mutable unsigned _sizeVersion = 1;
 };

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Behaviour.h"
+#include "engine/ui/UIBehaviour.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/ScrollRect.h"
 
@@ -19,7 +19,7 @@ namespace engine::ui {
 class RecycledList;
 
 // A row view. Derive the row components of a list from it.
-class RecycledRow : public Behaviour {
+class RecycledRow : public UIBehaviour {
 public:
     std::string cellIdentifier;  // the template id the pool files it under
     int dataIndex = -1;
@@ -39,7 +39,7 @@ public:
     virtual RecycledRow* GetRowView(RecycledList& list, int dataIndex, int rowIndex) = 0;
 };
 
-class RecycledList : public Behaviour {
+class RecycledList : public UIBehaviour {
 public:
     enum class Direction { Vertical, Horizontal };
     using RowFactory = std::function<RecycledRow*(Transform& parent)>;

@@ -4,13 +4,13 @@
 // a scroll (a face in a list) can pass the drag on. Normalised position: 0 = left / bottom,
 // 1 = right / top. onValueChanged carries the normalised position whenever it changes.
 #include "engine/base/Event.h"
-#include "engine/core/Behaviour.h"
+#include "engine/ui/UIBehaviour.h"
 #include "engine/ui/EventHandlers.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine::ui {
 
-class ScrollRect : public Behaviour, public IInitializePotentialDragHandler, public IBeginDragHandler,
+class ScrollRect : public UIBehaviour, public IInitializePotentialDragHandler, public IBeginDragHandler,
                    public IDragHandler, public IEndDragHandler {
 public:
     enum class MovementType { Unrestricted, Elastic, Clamped };

@@ -22,7 +22,25 @@ void Selectable::SetInteractable(bool on) {
     DoStateTransition(currentSelectionState(), false);
 }
 
-bool Selectable::IsInteractable() const { return _interactable && CanvasGroup::AllowsInteraction(gameObject()); }
+bool Selectable::GroupsAllowInteraction() const {
+    const unsigned version = transform().version();
+    if (version != _groupsVersion || CanvasGroup::Epoch() != _groupsEpoch) {
+        _groups.clear();
+        for (const Transform* t = &transform(); t; t = t->parent())
+            for (auto* g : t->gameObject().GetComponents<CanvasGroup>()) _groups.emplace_back(g);
+        _groupsVersion = version;
+        _groupsEpoch = CanvasGroup::Epoch();
+    }
+    for (auto& r : _groups) {
+        CanvasGroup* g = r.Get();
+        if (!g || !g->enabled()) continue;
+        if (!g->interactable) return false;
+        if (g->ignoreParentGroups) break;
+    }
+    return true;
+}
+
+bool Selectable::IsInteractable() const { return _interactable && GroupsAllowInteraction(); }
 
 Selectable::SelectionState Selectable::currentSelectionState() const {
     if (!IsInteractable()) return SelectionState::Disabled;

@@ -1,12 +1,16 @@
 #pragma once
 // Base of the controls: an interactable switch (combined with the canvas groups above) and a
 // colour-tint transition on a target graphic through the states normal, pressed, disabled.
+#include <vector>
+
 #include "engine/base/Types.h"
-#include "engine/core/Behaviour.h"
+#include "engine/core/Object.h"
+#include "engine/ui/UIBehaviour.h"
 #include "engine/ui/EventHandlers.h"
 
 namespace engine::ui {
 
+class CanvasGroup;
 class Graphic;
 class RectTransform;
 
@@ -20,7 +24,7 @@ struct ColorBlock {
     float fadeDuration = 0.1f;  // unscaled seconds
 };
 
-class Selectable : public Behaviour, public IPointerDownHandler, public IPointerUpHandler,
+class Selectable : public UIBehaviour, public IPointerDownHandler, public IPointerUpHandler,
                    public IPointerEnterHandler, public IPointerExitHandler {
 public:
     enum class Transition { None, ColorTint };
@@ -53,7 +57,11 @@ protected:
     Graphic* Target() const;
 
 private:
+    bool GroupsAllowInteraction() const;
     bool _interactable = true;
+    // The canvas groups above, cached until the hierarchy or the set of groups changes.
+    mutable std::vector<Ref<CanvasGroup>> _groups;
+    mutable unsigned _groupsVersion = 0, _groupsEpoch = 0;
     int _pointerDown = 0;  // fingers holding the control
     bool _hovered = false;
     SelectionState _shown = SelectionState::Normal;

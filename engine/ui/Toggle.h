@@ -42,7 +42,7 @@ private:
     ToggleGroup* _group = nullptr;
 };
 
-class ToggleGroup : public Behaviour {
+class ToggleGroup : public UIBehaviour {
 public:
     bool allowSwitchOff = false;
     // Raised when the selection changes, with whether any toggle is on.

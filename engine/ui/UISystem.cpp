@@ -46,6 +46,7 @@ bool HasEnabledRaycaster(const GameObject& go) {
 
 struct Builder {
     std::vector<DrawLayer> layers;
+    std::vector<Graphic*> graphics;  // scratch of one node
     int seq = 0;
 
     void VisitLayer(Canvas& canvas, VisitState st) {
@@ -62,79 +63,79 @@ struct Builder {
     void VisitNode(Transform& t, std::size_t layerIndex, VisitState st, Canvas* layerRoot) {
         GameObject& go = t.gameObject();
         if (!go.activeSelf() || go.IsDestroying()) return;
-        if (auto* cv = go.GetComponent<Canvas>(); cv && cv != layerRoot) {
+        // One pass over the components, sorted by kind.
+        Canvas* cv = nullptr;
+        bool raycaster = false;
+        Mask* mask = nullptr;
+        bool clips = false;
+        graphics.clear();
+        for (auto& c : go.components()) {
+            if (c->IsDestroying()) continue;
+            auto* u = dynamic_cast<UIBehaviour*>(c.get());
+            if (!u) continue;
+            switch (u->uiKind()) {
+                case UIBehaviour::Kind::Canvas:
+                    if (!cv) cv = static_cast<Canvas*>(u);
+                    break;
+                case UIBehaviour::Kind::Raycaster: raycaster = raycaster || u->enabled(); break;
+                case UIBehaviour::Kind::CanvasGroup: {
+                    auto* g = static_cast<CanvasGroup*>(u);
+                    if (!g->enabled()) break;
+                    if (g->ignoreParentGroups) {
+                        st.alpha = g->alpha;
+                        st.blocks = g->blocksRaycasts;
+                    } else {
+                        st.alpha *= g->alpha;
+                        st.blocks = st.blocks && g->blocksRaycasts;
+                    }
+                    break;
+                }
+                case UIBehaviour::Kind::Mask:
+                    if (u->enabled() && !mask) {
+                        mask = static_cast<Mask*>(u);
+                        clips = true;
+                    }
+                    break;
+                case UIBehaviour::Kind::RectMask2D: clips = clips || u->enabled(); break;
+                case UIBehaviour::Kind::Graphic:
+                    if (u->enabled()) graphics.push_back(static_cast<Graphic*>(u));
+                    break;
+                case UIBehaviour::Kind::Other: break;
+            }
+        }
+        if (cv && cv != layerRoot) {
             if (!cv->enabled()) return;
             if (cv->overrideSorting) {
                 VisitLayer(*cv, st);
                 return;
             }
             st.canvas = cv;
-            st.raycaster = HasEnabledRaycaster(go);
+            st.raycaster = raycaster;
         }
-        for (auto* g : go.GetComponents<CanvasGroup>()) {
-            if (!g->enabled()) continue;
-            if (g->ignoreParentGroups) {
-                st.alpha = g->alpha;
-                st.blocks = g->blocksRaycasts;
-            } else {
-                st.alpha *= g->alpha;
-                st.blocks = st.blocks && g->blocksRaycasts;
+        auto* rt = dynamic_cast<RectTransform*>(&t);
+        if (rt) {  // a graphic needs a rectangle to draw in
+            for (Graphic* g : graphics) {
+                DrawItem item;
+                item.graphic = g;
+                item.canvas = st.canvas;
+                item.alpha = st.alpha;
+                item.raycastable = g->raycastTarget && st.blocks && st.raycaster;
+                item.drawSelf = !(mask && !mask->showMaskGraphic);
+                item.clipped = st.clipped;
+                item.clip = st.clip;
+                layers[layerIndex].items.push_back(item);
             }
         }
-        Mask* mask = go.GetComponent<Mask>();
-        if (mask && !mask->enabled()) mask = nullptr;
-        RectMask2D* rmask = go.GetComponent<RectMask2D>();
-        if (rmask && !rmask->enabled()) rmask = nullptr;
-        const bool isRect = dynamic_cast<RectTransform*>(&t) != nullptr;
-        for (auto* g : go.GetComponents<Graphic>()) {
-            if (!g->enabled() || !isRect) continue;  // a graphic needs a rectangle to draw in
-            DrawItem item;
-            item.graphic = g;
-            item.canvas = st.canvas;
-            item.alpha = st.alpha;
-            item.raycastable = g->raycastTarget && st.blocks && st.raycaster;
-            item.drawSelf = !(mask && !mask->showMaskGraphic);
-            item.clipped = st.clipped;
-            item.clip = st.clip;
-            layers[layerIndex].items.push_back(item);
-        }
-        if ((mask || rmask) && st.canvas) {
-            if (auto* rt = dynamic_cast<RectTransform*>(&t)) {
-                Rect r = RectTransformUtility::ScreenRect(*rt, st.canvas->eventCamera());
-                st.clip = st.clipped ? Intersect(st.clip, r) : r;
-                st.clipped = true;
-            }
+        if (clips && st.canvas && rt) {
+            Rect r = RectTransformUtility::ScreenRect(*rt, st.canvas->eventCamera());
+            st.clip = st.clipped ? Intersect(st.clip, r) : r;
+            st.clipped = true;
         }
         // Children may be re-parented by handlers later; the list is rebuilt per use.
         const auto children = t.children();
         for (auto* c : children) VisitNode(*c, layerIndex, st, layerRoot);
     }
 };
-
-void VisitLayout(Transform& t, bool horizontal, bool inputs) {
-    GameObject& go = t.gameObject();
-    if (!go.activeSelf()) return;
-    auto run = [&] {
-        for (auto& c : go.components()) {
-            auto* b = dynamic_cast<Behaviour*>(c.get());
-            if (!b || !b->enabled() || c->IsDestroying()) continue;
-            if (inputs) {
-                if (auto* e = dynamic_cast<ILayoutElement*>(c.get())) {
-                    if (horizontal) e->CalculateLayoutInputHorizontal();
-                    else e->CalculateLayoutInputVertical();
-                }
-            } else if (auto* lc = dynamic_cast<ILayoutController*>(c.get())) {
-                if (horizontal) lc->SetLayoutHorizontal();
-                else lc->SetLayoutVertical();
-            }
-        }
-    };
-    // Inputs bottom-up (children first), controllers top-down.
-    if (!inputs) run();
-    const auto children = t.children();
-    for (auto* c : children) VisitLayout(*c, horizontal, inputs);
-    if (inputs) run();
-}
 
 void DrawItemOn(Canvas2D& target, const DrawItem& item) {
     Graphic& g = *item.graphic;
@@ -145,10 +146,6 @@ void DrawItemOn(Canvas2D& target, const DrawItem& item) {
     ctx.groupAlpha = item.alpha;
     const Affine2D toScreen = UISystem::WorldToScreenMatrix(*item.canvas);
     ctx.localToScreen = toScreen * rt.localToWorld();
-    if (item.clipped) {
-        target.SetTransform(Affine2D::Identity());
-        target.PushClip(item.clip);
-    }
     for (auto* s : g.gameObject().GetComponents<Shadow>()) {
         if (!s->enabled()) continue;
         UIDrawContext sc = ctx;
@@ -161,7 +158,16 @@ void DrawItemOn(Canvas2D& target, const DrawItem& item) {
     }
     target.SetTransform(ctx.localToScreen);
     g.Draw(ctx);
-    if (item.clipped) target.PopClip();
+}
+
+// Items wholly outside the screen or their mask are not drawn (lists hold many such rows).
+// The margin leaves room for shadows and mesh effects that reach past the rectangle.
+bool OffScreen(const DrawItem& item, Rect screen) {
+    const Rect r = RectTransformUtility::ScreenRect(item.graphic->rectTransform(), item.canvas->eventCamera());
+    const float margin = 64 + 0.25f * std::max(r.width, r.height);
+    const Rect area = item.clipped ? Intersect(item.clip, screen) : screen;
+    return r.xMax() + margin < area.x || r.x - margin > area.xMax() || r.yMax() + margin < area.y ||
+           r.y - margin > area.yMax();
 }
 
 void InputHook() {
@@ -229,25 +235,31 @@ std::vector<DrawLayer> UISystem::BuildDrawList() {
 void UISystem::DrawAll(Canvas2D& target) {
     const Affine2D saved = target.Transform();
     int n = 0;
+    // Neighbours under the same mask share one clip, so the canvas keeps batching them.
+    bool clipOn = false;
+    Rect clip{};
+    const Rect screen{0, 0, float(target.Width()), float(target.Height())};
     for (const DrawLayer& layer : BuildDrawList())
         for (const DrawItem& item : layer.items) {
             if (!item.drawSelf || item.alpha <= 0) continue;
             if (item.clipped && (item.clip.width <= 0 || item.clip.height <= 0)) continue;
+            if (OffScreen(item, screen)) continue;
+            if (item.clipped != clipOn || (item.clipped && !(item.clip == clip))) {
+                target.SetTransform(Affine2D::Identity());
+                if (clipOn) target.PopClip();
+                if (item.clipped) target.PushClip(item.clip);
+                clipOn = item.clipped;
+                clip = item.clip;
+            }
             DrawItemOn(target, item);
             ++n;
         }
+    if (clipOn) target.PopClip();
     target.SetTransform(saved);
     g_lastDrawCount = n;
 }
 
 int UISystem::LastDrawCount() { return g_lastDrawCount; }
-
-void LayoutRebuilder::RebuildTree(Transform& root) {
-    VisitLayout(root, true, true);
-    VisitLayout(root, true, false);
-    VisitLayout(root, false, true);
-    VisitLayout(root, false, false);
-}
 
 void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform& rt) {
     Transform* root = &rt;
