@@ -1,0 +1,11 @@
+#include "core/audio/SceneMusic.h"
+
+#include "core/audio/BackgroundMusic.h"
+
+namespace Quorrel::Frolix::General::Common {
+
+void SceneMusic::Start() {
+    if (auto* music = BackgroundMusic::Instance()) music->PlayMusic(musicData.music, musicData.volume, FadeTime, 0);
+}
+
+} // namespace Quorrel::Frolix::General::Common
