@@ -30,6 +30,10 @@ public:
     int AsyncCount() const { return _asyncCount; }
     void SetAsyncCount(int count) { _asyncCount = count; }
 
+    // Starts the match of the minigame behind the loading screen (the tap on its prompt). The
+    // challenge flow fills it in.
+    virtual void StartGame() {}
+
     // The current challenge, or null.
     Common::Challenge* GetChallenge() const { return _challenge.get(); }
     void SetChallenge(std::unique_ptr<Common::Challenge> challenge) { _challenge = std::move(challenge); }
