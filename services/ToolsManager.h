@@ -2,12 +2,21 @@
 // Facade of the mobile tools: owns the analytics, crash-report and remote-configuration service,
 // local notifications, store review and update, sharing and the frozen-frame watchdog, each
 // switched by a flag of ToolsSettings; and the tagged log that the whole game writes through.
+#include <any>
+#include <cstdint>
+#include <exception>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "services/SingletonComponent.h"
 #include "services/ToolsSettings.h"
+
+namespace platform {
+enum class DependencyStatus;
+}
 
 namespace Quorrel::MobileTools {
 
@@ -30,12 +39,38 @@ public:
     void OnDestroy() override;
 
     bool IsToolsInitialized() const { return isToolsInitialized; }
+    bool IsAnalyticsServiceInitialized() const { return isAnalyticsServiceInitialized; }
+    bool IsRemoteConfigInitialized() const { return isRemoteConfigInitialized; }
+
+    // Analytics events: dropped until the service started, and while analyticsEnabled is off.
+    void AnalyticsEvent(const std::string& name);
+    void AnalyticsEvent(const std::string& name, const std::string& parameterName, const std::string& value);
+    void AnalyticsEvent(const std::string& name, const std::string& parameterName, const char* value);
+    void AnalyticsEvent(const std::string& name, const std::string& parameterName, int value);
+    void AnalyticsEvent(const std::string& name, const std::string& parameterName, double value);
+    void AnalyticsEvent(const std::string& name, const std::string& parameterName, std::int64_t value);
+    // Boxed values in enumeration order: strings, doubles and 64-bit integers are sent; an empty
+    // box is skipped; any other type (int, bool, float) is dropped, so callers box counts as double.
+    using AnalyticsParameters = std::vector<std::pair<std::string, std::any>>;
+    void AnalyticsEvent(const std::string& name, const AnalyticsParameters& parameters);
+
+    // Crash reports: dropped until the service started, and while crashReportsEnabled is off.
+    void CrashReportSetCustomKey(const std::string& key, const std::string& value);
+    void CrashReportLog(const std::string& message);
+    void CrashReportLogException(const std::exception& exception);
+
+    // Remote values: the service's once its defaults are installed, else the settings' default
+    // entry of the same type. False (and the neutral value) when off or not found.
+    bool TryGetRemoteConfig(const std::string& key, std::string& value) const;
+    bool TryGetRemoteConfig(const std::string& key, bool& value) const;
+    bool TryGetRemoteConfig(const std::string& key, int& value) const;
+    bool TryGetRemoteConfig(const std::string& key, float& value) const;
 
 protected:
     void OnInitialize() override;
 
     // Service start-ups, each run at most once from Start when its switch is on.
-    virtual void StartAnalyticsService() {}
+    virtual void StartAnalyticsService();
     virtual void InitializeNotifications() {}
     virtual void InitializeAnrManager() {}
     // Ends the watchdog by its mode and releases its class handle.
@@ -48,6 +83,10 @@ protected:
     bool isAnrManagerInitialized = false;
 
 private:
+    void OnAnalyticsDependencies(platform::DependencyStatus status);
+    void StartRemoteConfig();
+    void FetchRemoteConfig();
+
     static inline bool _runningInEditor = false;
 };
 

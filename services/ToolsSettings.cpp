@@ -42,6 +42,7 @@ void from_json(const nlohmann::json& j, ToolsSettings& s) {
     Read(j, "remoteConfigEnabled", s.remoteConfigEnabled);
     Read(j, "remoteConfigValueDefaults", s.remoteConfigValueDefaults);
     Read(j, "notificationEnabled", s.notificationEnabled);
+    Read(j, "saveFileKey", s.saveFileKey);
 }
 
 void to_json(nlohmann::json& j, const ToolsSettings& s) {
@@ -56,7 +57,8 @@ void to_json(nlohmann::json& j, const ToolsSettings& s) {
                        {"analyticsEnabled", s.analyticsEnabled},
                        {"remoteConfigEnabled", s.remoteConfigEnabled},
                        {"remoteConfigValueDefaults", s.remoteConfigValueDefaults},
-                       {"notificationEnabled", s.notificationEnabled}};
+                       {"notificationEnabled", s.notificationEnabled},
+                       {"saveFileKey", s.saveFileKey}};
 }
 
 } // namespace Quorrel::MobileTools

@@ -36,6 +36,12 @@ public:
     bool remoteConfigEnabled = false;
     std::vector<RemoteConfigValue> remoteConfigValueDefaults;
     bool notificationEnabled = false;
+    // Scrambling key of the tools' save files (Utils). It hides the text from a casual look;
+    // it is obfuscation, not security. Changing it makes existing files unreadable.
+    int saveFileKey = DefaultSaveFileKey;
+
+    // Below 0x400 a key keeps every UTF-16 unit on its side of the surrogate ranges.
+    static constexpr int DefaultSaveFileKey = 0x0159;
 };
 
 void from_json(const nlohmann::json& j, ToolsSettings::RemoteConfigValue& v);
