@@ -106,6 +106,17 @@ TEST_F(DrawTest, WaveRewritesTheVertexStream) {
     (void)img;
 }
 
+TEST_F(DrawTest, RoundedCornersCutTheCorners) {
+    auto* rt = MakeAt("img", &canvas->transform(), {960, 540}, {400, 400});
+    rt->gameObject().AddComponent<ui::Image>()->color = {1, 1, 1, 1};
+    rt->gameObject().AddComponent<RoundedCorners>()->radius = 100;
+    Draw();
+    // Screen pixels: the image spans 190..290 x 85..185; a 25 pixel radius.
+    EXPECT_TRUE(Near(surface->ReadPixel(240, 135), {1, 1, 1}));
+    EXPECT_TRUE(Near(surface->ReadPixel(192, 87), {0, 0, 0}));
+    EXPECT_TRUE(Near(surface->ReadPixel(215, 87), {1, 1, 1}));
+}
+
 TEST_F(DrawTest, FilledImageDrawsPartOfItsSprite) {
     auto* rt = MakeAt("bar", &canvas->transform(), {960, 540}, {800, 100});
     auto* img = rt->gameObject().AddComponent<ui::Image>();

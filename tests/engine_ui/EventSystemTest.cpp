@@ -207,6 +207,42 @@ TEST_F(EventSystemTest, HigherSortOrderAndLaterSiblingsAreHitFirst) {
     EXPECT_EQ(g_log.front(), "front.down#0");
 }
 
+TEST_F(EventSystemTest, NestedCanvasesNeedTheirOwnRaycasterAndMaySortThemselves) {
+    MakeRecorder("back", {500, 500}, {300, 300});
+    auto* partRt = MakeAt("part", &canvas->transform(), {500, 500}, {300, 300});
+    auto* part = partRt->gameObject().AddComponent<Canvas>();
+    MakeRecorder("inPart", {150, 150}, {100, 100}, partRt);  // centred on the part
+    // Without a raycaster of its own the part's graphics take no pointers.
+    Input::Tap({500, 500});
+    Frame();
+    EXPECT_EQ(g_log.front(), "back.down#0");
+    g_log.clear();
+    auto* raycaster = partRt->gameObject().AddComponent<GraphicRaycaster>();
+    Input::Tap({500, 500});
+    Frame();
+    EXPECT_EQ(g_log.front(), "inPart.down#0");
+    g_log.clear();
+    // Switching the part's canvas off hides it from pointers too.
+    part->SetEnabled(false);
+    Input::Tap({500, 500});
+    Frame();
+    EXPECT_EQ(g_log.front(), "back.down#0");
+    g_log.clear();
+    part->SetEnabled(true);
+    // A later sibling covers the part, until the part overrides sorting with a higher order.
+    MakeRecorder("cover", {500, 500}, {300, 300});
+    Input::Tap({500, 500});
+    Frame();
+    EXPECT_EQ(g_log.front(), "cover.down#0");
+    g_log.clear();
+    part->overrideSorting = true;
+    part->sortingOrder = 3;
+    Input::Tap({500, 500});
+    Frame();
+    EXPECT_EQ(g_log.front(), "inPart.down#0");
+    (void)raycaster;
+}
+
 TEST_F(EventSystemTest, CanvasGroupBlocksRaycastsAndInteraction) {
     MakeRecorder("behind", {500, 500});
     auto* panel = MakeAt("panel", &canvas->transform(), {500, 500}, {400, 400});
