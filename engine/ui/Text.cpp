@@ -20,14 +20,26 @@ TextStyle Text::Style() const {
     return st;
 }
 
+bool Text::Matches(const Measure& m, float width) const {
+    return m.valid && m.width == width && m.size == fontSize && m.font == font.get() && m.wrap == wrapping &&
+           m.rich == richText && m.bold == bold && m.lineSpacing == lineSpacing && m.text == _text;
+}
+
+void Text::Remember(Measure& m, float width, float value) const {
+    m = {_text, font.get(), fontSize, width, lineSpacing, wrapping, richText, bold, value, true};
+}
+
 float Text::GetPreferredHeight(float width) const {
     if (_text.empty()) return 0;
-    return PreferredHeight(_text, Style(), wrapping ? width : 0);
+    if (!wrapping) width = 0;
+    if (!Matches(_height, width)) Remember(_height, width, PreferredHeight(_text, Style(), width));
+    return _height.value;
 }
 
 float Text::GetPreferredWidth() const {
     if (_text.empty()) return 0;
-    return MeasureText(_text, Style(), 0).x;
+    if (!Matches(_width, 0)) Remember(_width, 0, MeasureText(_text, Style(), 0).x);
+    return _width.value;
 }
 
 float Text::preferredHeight() const { return GetPreferredHeight(rectTransform().rect().width); }

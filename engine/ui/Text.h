@@ -51,7 +51,19 @@ public:
     int layoutPriority() const override { return 0; }
 
 private:
+    // Measuring runs the font; layout asks every frame, so the last answers are kept.
+    struct Measure {
+        std::string text;
+        const Font* font = nullptr;
+        float size = 0, width = 0, lineSpacing = 0;
+        bool wrap = false, rich = false, bold = false;
+        float value = 0;
+        bool valid = false;
+    };
+    bool Matches(const Measure& m, float width) const;
+    void Remember(Measure& m, float width, float value) const;
     std::string _text;
+    mutable Measure _height, _width;
 };
 
 } // namespace engine::ui
