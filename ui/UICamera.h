@@ -1,31 +1,33 @@
 #pragma once
-// Holder of the camera that renders the user interface. The UI canvas is an overlay, so its
-// event camera is null unless a scene points the canvas at a camera; GameManager switches the
-// render type to Overlay while a new scene is activated and back to Base afterwards.
+// Holder of the camera that renders the user interface. GameManager switches its render type to
+// Overlay while a newly loaded scene is activated and back to Base once the old one is gone; the
+// camera rig that fits a game camera stacks it on that camera. The UI canvas of the app is an
+// overlay, so without a camera the UI converts its points as an overlay (a null event camera).
 #include "core/Singleton.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/EventCamera.h"
 
 namespace Quorrel::Frolix::UI::Screens {
 
 class UICamera : public Framework::Singleton<UICamera> {
 public:
-    enum class RenderType { Base, Overlay };
+    // Designer-set.
+    engine::Ref<engine::Camera> mainCamera;
 
-    // Designer-set: the camera the UI converts its points with (null: screen-space overlay).
-    const engine::ui::EventCamera* mainCamera = nullptr;
-    RenderType renderType = RenderType::Base;
+    // The UI camera, or null.
+    static engine::Camera* main() {
+        auto* self = Existing();
+        return self ? self->mainCamera.Get() : nullptr;
+    }
+    // What the UI converts its points with: the camera's view, or null for an overlay.
+    static const engine::ui::EventCamera* EventCamera() { return engine::ui::ToEventCamera(main()); }
 
-    // The UI's camera for conversions; null for an overlay canvas or when no holder exists.
-    static const engine::ui::EventCamera* main() {
-        auto* self = Existing();
-        return self ? self->mainCamera : nullptr;
+    static engine::CameraRenderType RenderType() {
+        auto* camera = main();
+        return camera ? camera->renderType : engine::CameraRenderType::Base;
     }
-    static RenderType mainRenderType() {
-        auto* self = Existing();
-        return self ? self->renderType : RenderType::Base;
-    }
-    static void SetRenderType(RenderType type) {
-        if (auto* self = Existing()) self->renderType = type;
+    static void SetRenderType(engine::CameraRenderType type) {
+        if (auto* camera = main()) camera->renderType = type;
     }
 };
 

@@ -1,8 +1,11 @@
 #include "ui/UISound.h"
 
+#include "core/audio/SoundOneShot.h"
+
 namespace Quorrel::Frolix::UI {
 
-// The sound managers of the game own the clips; until they are in the build the UI is silent.
-void UISound::Play(General::Common::SoundType, float) {}
+void UISound::Play(General::Common::SoundType sound, float volume) { General::Common::SoundOneShot::Play(sound, volume); }
+
+void UISound::Vibrate(General::Common::VibrationType type) { General::Common::VibrationManager::Play(type); }
 
 } // namespace Quorrel::Frolix::UI

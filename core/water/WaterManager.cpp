@@ -1,5 +1,6 @@
 #include "core/water/WaterManager.h"
 
+#include "core/audio/SoundOneShot.h"
 #include "engine/ui/RectTransform.h"
 
 namespace Quorrel::Frolix::General::Common {
@@ -78,7 +79,7 @@ void WaterManager::MoveWater(Move move, bool immediate) {
         });
 }
 
-void WaterManager::PlayFlip() {}
+void WaterManager::PlayFlip() { SoundOneShot::Play(SoundType::Flip, 1); }
 
 void WaterManager::BackGroundActive(bool active) {
     if (backgroundHandler) backgroundHandler(active);
