@@ -199,8 +199,9 @@ std::string AchievementsManager::Serialize(const AchievementsSave& save) {
 
 AchievementsManager::AchievementsSave AchievementsManager::Parse(const std::string& text) {
     const auto j = nlohmann::json::parse(text);
-    if (!j.is_object()) throw nlohmann::json::type_error::create(302, "the root is not an object", &j);
     AchievementsSave save;
+    if (j.is_null()) return save;  // reads as nothing: a new root
+    if (!j.is_object()) throw nlohmann::json::type_error::create(302, "the root is not an object", &j);
     const auto it = j.find("achievements");
     if (it == j.end() || it->is_null()) return save;
     for (const auto& item : it->get<std::vector<nlohmann::json>>()) {

@@ -198,6 +198,7 @@ TEST_F(AchievementsTest, LoadingStartsEmptyOrReadsAndKeepsACorruptFileAside) {
     const Case cases[] = {
         {"missing", nullptr, 0, false},
         {"empty", "", 0, false},
+        {"null", "null", 0, false},
         {"valid", R"({"achievements":[{"id":"simple","status":2,"timestamp":5,"amount":0,"ids":[]}]})", 1, false},
         {"not json", "{\"achievements\":[", 0, true},
         {"wrong shape", R"({"achievements":5})", 0, true},
