@@ -281,9 +281,10 @@ std::shared_ptr<Job> NavSurface::PrepareJob(bool full) {
         std::vector<char> dirty(std::size_t(nx * ny), 0);
         auto mark = [&](const Rect& r) {
             int x0 = std::max(0, int(std::floor((r.x - margin - s.bounds.x) / tw)));
-            int x1 = std::min(nx - 1, int(std::floor((r.xMax() + margin - s.bounds.x) / tw)));
+            // A box that ends on a tile's edge cannot reach that tile's cell centres.
+            int x1 = std::min(nx - 1, int(std::floor((r.xMax() + margin - s.bounds.x) / tw - 1e-4f)));
             int y0 = std::max(0, int(std::floor((r.y - margin - s.bounds.y) / tw)));
-            int y1 = std::min(ny - 1, int(std::floor((r.yMax() + margin - s.bounds.y) / tw)));
+            int y1 = std::min(ny - 1, int(std::floor((r.yMax() + margin - s.bounds.y) / tw - 1e-4f)));
             for (int y = y0; y <= y1; ++y)
                 for (int x = x0; x <= x1; ++x) dirty[std::size_t(y * nx + x)] = 1;
         };
@@ -332,7 +333,7 @@ void NavSurface::StartJob(bool full) {
         if (!job->cancelled) job->Run();
         MainThreadQueue::Post([job, self] {
             NavSurface* s = self.Get();
-            if (!s || job->cancelled || s->_job != job) return;
+            if (!s || s->IsDestroying() || job->cancelled || s->_job != job) return;
             s->Land(job);
         });
     });

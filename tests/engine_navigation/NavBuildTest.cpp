@@ -3,7 +3,6 @@
 
 #include "NavTestSupport.h"
 #include "engine/base/Random.h"
-#include "engine/core/Routine.h"
 #include "engine/navigation/NavAgent.h"
 #include "engine/navigation/NavSourceCache.h"
 #include "engine/physics/Collider2D.h"
@@ -17,16 +16,15 @@ namespace {
 
 class NavBuildTest : public NavTest {};
 
-TEST_F(NavBuildTest, BuildCompletesInTheNextFrameOnTheMainThread) {
+TEST_F(NavBuildTest, BuildAskedInAFrameSwapsInAtTheStartOfTheNext) {
     NavSurface* s = MakeSurface({-5, -5, 10, 10});
     bool done = false;
     Task<bool> t = s->BuildAsync();
     t.OnCompleted([&] { done = true; });
+    EXPECT_TRUE(s->IsBuilding());
+    WorkerPool::WaitIdle();  // the end of the asking frame joins the job
     EXPECT_FALSE(done);
     EXPECT_FALSE(s->HasData());
-    EXPECT_TRUE(s->IsBuilding());
-    Frame();  // the job is joined at the end of the asking frame and swaps in at the next
-    EXPECT_FALSE(done);
     Frame();
     EXPECT_TRUE(done);
     EXPECT_TRUE(t.Result());
@@ -64,20 +62,22 @@ TEST_F(NavBuildTest, UpdateWithoutDataBuilds) {
 
 TEST_F(NavBuildTest, TimeOutThatWinsLeavesNoSecondJob) {
     NavSurface* s = MakeSurface({-5, -5, 10, 10});
-    auto* owner = GameObject::Create("Level")->AddComponent<NavModifier>();  // any behaviour owns the routine
-    TaskSource<bool> race;
+    TaskSource<bool> race;  // the level's shared completion: first setter wins
     int resolved = 0;
     race.task().OnCompleted([&] { ++resolved; });
-    s->BuildAsync().OnCompleted([race]() mutable { race.TrySetResult(true); });
-    owner->StartRoutine([](TaskSource<bool> r) -> Routine {
-        co_await Seconds(0);  // a time-out shorter than a frame wins
-        r.TrySetResult(false);
-    }(race));
+    bool buildFinished = false;
+    s->BuildAsync().OnCompleted([race, &buildFinished]() mutable {
+        buildFinished = true;
+        race.TrySetResult(true);
+    });
+    race.TrySetResult(false);  // the time-out fires first
     Frame(4);
     EXPECT_EQ(resolved, 1);
     EXPECT_FALSE(race.task().Result());
+    EXPECT_TRUE(buildFinished);  // the job still lands, and nothing follows it
     EXPECT_EQ(s->jobsStarted(), 1);
     EXPECT_FALSE(s->IsBuilding());
+    EXPECT_TRUE(s->HasData());
 }
 
 TEST_F(NavBuildTest, SurfaceDestroyedMidJobCallsNothing) {
@@ -108,6 +108,18 @@ TEST_F(NavBuildTest, WreckAfterTheBuildChangesThePathAndOnlyDirtyTilesRebuild) {
     ASSERT_TRUE(s->CalculatePath({-6, 0.1f}, {6, 0.1f}, NavAreas::AllAreas, after));
     EXPECT_GT(after.corners.size(), 2u);
     EXPECT_GT(after.Length(), before.Length());
+}
+
+TEST_F(NavBuildTest, MovedSourceRebuildsBothItsOldAndNewPlace) {
+    NavSurface* s = MakeSurface({-8, -4, 16, 8}, 0.25f, 2.f);
+    const int wreck = s->AddShape(NavShape::Circle({-5, 0}, 0.6f, NavAreas::NotWalkable));
+    ASSERT_TRUE(s->BuildNow());
+    EXPECT_FALSE(s->SamplePosition({-5, 0}, 0.3f).has_value());
+    s->SetShape(wreck, NavShape::Circle({5, 0}, 0.6f, NavAreas::NotWalkable));
+    ASSERT_TRUE(s->UpdateNow());
+    EXPECT_EQ(s->lastRebuiltTiles(), 12);  // 3 x 2 tiles at each place, the erosion reach included
+    EXPECT_TRUE(s->SamplePosition({-5, 0}, 0.05f).has_value());
+    EXPECT_FALSE(s->SamplePosition({5, 0}, 0.3f).has_value());
 }
 
 TEST_F(NavBuildTest, UnchangedSourcesRebuildNoTileAndChangedSettingsRebuildAll) {
