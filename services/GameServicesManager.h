@@ -27,8 +27,8 @@ public:
     engine::Task<bool> PostScore(const std::string& leaderBoard, std::int64_t score);
 
     // Saved game by key: (success, text).
-    engine::Task<std::pair<bool, std::string>> LoadData(const std::string& key);
-    engine::Task<bool> SaveData(const std::string& key, const std::string& data);
+    virtual engine::Task<std::pair<bool, std::string>> LoadData(const std::string& key);
+    virtual engine::Task<bool> SaveData(const std::string& key, const std::string& data);
     // The key is the record's simple type name ("Personal").
     template <class T> engine::Task<std::pair<bool, std::string>> LoadData() { return LoadData(detail::ShortTypeName(typeid(T))); }
     template <class T> engine::Task<bool> SaveData(const std::string& data) {

@@ -6,6 +6,8 @@
 
 #include "engine/base/FileStore.h"
 #include "engine/core/GameObject.h"
+#include "platform/Analytics.h"
+#include "services/ToolsManager.h"
 #include "services/GameServicesManager.h"
 #include "tests/core/CoreTest.h"
 
@@ -26,6 +28,7 @@ class SaveManagerTest : public CoreTest {
 protected:
     void SetUp() override {
         CoreTest::SetUp();
+        platform::AnalyticsApp::Reset();
         fs::create_directories(Dir());
         _sink = engine::Log::AddSink([this](engine::LogLevel level, std::string_view line) {
             if (level == engine::LogLevel::Error) errors.emplace_back(line);
@@ -35,6 +38,7 @@ protected:
         engine::Log::RemoveSink(_sink);
         engine::FileStore::FailNextWrites(0);
         CoreTest::TearDown();
+        platform::AnalyticsApp::Reset();
     }
 
     static SaveManager* Manager() { return engine::GameObject::Create("SaveManager")->AddComponent<SaveManager>(); }
@@ -270,7 +274,9 @@ TEST_F(SaveManagerTest, UnreadableFileIsKeptAsideAndNeverOverwrittenUnread) {
 }
 
 TEST_F(SaveManagerTest, FailedWriteLeavesTheOldFileWholeAndAnswersFalse) {
+    engine::GameObject::Create("tools")->AddComponent<Quorrel::MobileTools::ToolsManager>();
     auto* manager = Manager();
+    Frames(6);  // the analytics service answers
     ASSERT_TRUE(manager->SaveSettings());
     SaveManager::Settings().sound = false;
     errors.clear();
@@ -281,6 +287,9 @@ TEST_F(SaveManagerTest, FailedWriteLeavesTheOldFileWholeAndAnswersFalse) {
     EXPECT_NE(std::find(errors.begin(), errors.end(), line), errors.end());
     for (const auto& e : fs::directory_iterator(Dir()))
         EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+    std::string reports;
+    engine::FileStore::ReadText(Dir() / platform::CrashReporter::ReportsFile, reports);
+    EXPECT_NE(reports.find("Cannot write " + (Dir() / "settings.json").string()), std::string::npos) << reports;
     EXPECT_TRUE(manager->SaveSettings());
     EXPECT_FALSE(SaveManager::Settings().sound);
 }
@@ -476,15 +485,101 @@ TEST_F(SaveManagerTest, AddScoreAddsThePointsOfItsType) {
     }
 }
 
-TEST_F(SaveManagerTest, CloudCopyWaitsForSignIn) {
-    engine::GameObject::Create("services")->AddComponent<Quorrel::MobileTools::GameServicesManager>();
-    auto* manager = Manager();
-    int refreshed = 0;
-    const auto id = SaveManager::OnPersonalRefreshed.Subscribe([&](const Personal&) { ++refreshed; });
-    Frames(60 * 25);
-    EXPECT_EQ(refreshed, 0);
-    EXPECT_TRUE(manager->IsActive());
-    SaveManager::OnPersonalRefreshed.Unsubscribe(id);
+// The account's saved games, in memory.
+class FakeCloud : public Quorrel::MobileTools::GameServicesManager {
+public:
+    std::string cloudText;
+    std::vector<std::string> keys;
+    std::vector<std::string> uploads;
+    void SignIn() { _isInitialized = true; }
+    engine::Task<std::pair<bool, std::string>> LoadData(const std::string& key) override {
+        keys.push_back(key);
+        return engine::Task<std::pair<bool, std::string>>::FromResult(std::pair<bool, std::string>{true, cloudText});
+    }
+    engine::Task<bool> SaveData(const std::string&, const std::string& data) override {
+        uploads.push_back(data);
+        return engine::Task<bool>::FromResult(true);
+    }
+};
+
+class CloudCopyTest : public SaveManagerTest {
+protected:
+    void SetUp() override {
+        SaveManagerTest::SetUp();
+        cloud = engine::GameObject::Create("services")->AddComponent<FakeCloud>();
+        _id = SaveManager::OnPersonalRefreshed.Subscribe([this](const Personal& p) { refreshed.push_back(p.saveCounter); });
+    }
+    void TearDown() override {
+        SaveManager::OnPersonalRefreshed.Unsubscribe(_id);
+        SaveManagerTest::TearDown();
+    }
+    static void Seconds(double s) { Frames(int(s * 60)); }
+    static std::string Profile(int saveCounter, int coins) {
+        return R"({"saveCounter":)" + std::to_string(saveCounter) + R"(,"coins":)" + std::to_string(coins) + "}";
+    }
+
+    FakeCloud* cloud = nullptr;
+    std::vector<int> refreshed;
+
+private:
+    engine::Subscription _id = 0;
+};
+
+TEST_F(CloudCopyTest, NewerCloudCopyIsAdoptedOnce) {
+    Write("personal.json", Profile(12, 100));
+    cloud->cloudText = Profile(15, 900);
+    cloud->SignIn();
+    Manager();
+    Seconds(2);
+    EXPECT_EQ(cloud->keys, std::vector<std::string>{"Personal"});
+    EXPECT_EQ(refreshed, std::vector<int>{15});
+    EXPECT_EQ(SaveManager::Personal().coins, 900);
+    ASSERT_EQ(cloud->uploads.size(), 1u);
+    EXPECT_NE(cloud->uploads[0].find(R"("saveCounter":15,)"), std::string::npos);
+}
+
+TEST_F(CloudCopyTest, EqualCounterKeepsTheLocalProfileAndUploadsEveryTenMinutes) {
+    Write("personal.json", Profile(15, 100));
+    cloud->cloudText = Profile(15, 900);
+    cloud->SignIn();
+    Manager();
+    Seconds(0.5);
+    EXPECT_TRUE(cloud->uploads.empty());
+    Seconds(1);
+    ASSERT_EQ(cloud->uploads.size(), 1u);
+    EXPECT_TRUE(refreshed.empty());
+    EXPECT_EQ(SaveManager::Personal().coins, 100);
+    Seconds(SaveManager::UploadSeconds - 1);
+    EXPECT_EQ(cloud->uploads.size(), 1u);
+    Seconds(2);
+    EXPECT_EQ(cloud->uploads.size(), 2u);
+    EXPECT_EQ(cloud->keys.size(), 1u);  // fetched once per run
+}
+
+TEST_F(CloudCopyTest, NothingHappensBeforeSignInAndTheMergeFollowsIt) {
+    Write("personal.json", Profile(2, 100));
+    cloud->cloudText = "";  // no saved game yet
+    Manager();
+    Seconds(180);
+    EXPECT_TRUE(cloud->keys.empty());
+    EXPECT_TRUE(cloud->uploads.empty());
+    cloud->SignIn();
+    Seconds(SaveManager::RetrySeconds + 0.5);
+    EXPECT_EQ(cloud->keys.size(), 1u);
+    EXPECT_TRUE(refreshed.empty());
+    Seconds(1);
+    EXPECT_EQ(cloud->uploads.size(), 1u);
+}
+
+TEST_F(CloudCopyTest, UnreadableCloudTextCountsAsNoNewerCopy) {
+    Write("personal.json", Profile(2, 100));
+    cloud->cloudText = R"({"saveCounter":)";
+    cloud->SignIn();
+    Manager();
+    Seconds(2);
+    EXPECT_TRUE(refreshed.empty());
+    EXPECT_EQ(SaveManager::Personal().coins, 100);
+    EXPECT_EQ(cloud->uploads.size(), 1u);
 }
 
 } // namespace
