@@ -8,19 +8,22 @@
 namespace Quorrel::Frolix::General::Common {
 
 BackgroundMusic* BackgroundMusic::Create() {
-    auto* go = engine::GameObject::Create("BackgroundMusic");
-    std::vector<engine::Ref<engine::AudioSource>> sources;
-    for (int i = 0; i < 2; ++i) {
-        auto* source = go->AddComponent<engine::AudioSource>();
-        source->playOnAwake = false;
-        source->SetLoop(true);
-        source->SetVolume(0);
-        sources.emplace_back(source);
+    return engine::GameObject::Create("BackgroundMusic")->AddComponent<BackgroundMusic>();
+}
+
+void BackgroundMusic::Awake() {
+    Singleton<BackgroundMusic>::Awake();
+    if (sources.empty()) {
+        for (auto* s : gameObject().GetComponents<engine::AudioSource>()) sources.emplace_back(s);
+        while (sources.size() < 2) {
+            auto* source = gameObject().AddComponent<engine::AudioSource>();
+            source->playOnAwake = false;
+            source->SetLoop(true);
+            source->SetVolume(0);
+            sources.emplace_back(source);
+        }
     }
-    auto* music = go->AddComponent<BackgroundMusic>();
-    music->sources = std::move(sources);
-    music->clips = DefaultClips();
-    return music;
+    if (clips.empty()) clips = DefaultClips();
 }
 
 std::vector<BackgroundMusic::LevelMusic> BackgroundMusic::DefaultClips() {

@@ -34,6 +34,9 @@ public:
     static BackgroundMusic* Create();
     // "music/<Type>" for every type but None.
     static std::vector<LevelMusic> DefaultClips();
+    // Left unset, the sources are this object's (two made when fewer) and every type gets its
+    // track, so an instance made on first use plays too.
+    void Awake() override;
 
     void Start() override;
 

@@ -5,7 +5,7 @@
 namespace Quorrel::Frolix::General::Common {
 
 void SceneMusic::Start() {
-    if (auto* music = BackgroundMusic::Instance()) music->PlayMusic(musicData.music, musicData.volume, FadeTime, 0);
+    if (auto* music = BackgroundMusic::Existing()) music->PlayMusic(musicData.music, musicData.volume, FadeTime, 0);
 }
 
 } // namespace Quorrel::Frolix::General::Common

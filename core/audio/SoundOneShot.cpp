@@ -7,12 +7,21 @@ namespace Quorrel::Frolix::General::Common {
 
 SoundOneShot* SoundOneShot::Create() {
     auto* go = engine::GameObject::Create("SoundOneShot");
-    auto* source = go->AddComponent<engine::AudioSource>();
-    source->playOnAwake = false;
-    auto* sound = go->AddComponent<SoundOneShot>();
-    sound->audioSource = source;
-    sound->soundInfos = DefaultSoundInfos();
-    return sound;
+    go->AddComponent<engine::AudioSource>()->playOnAwake = false;
+    return go->AddComponent<SoundOneShot>();
+}
+
+void SoundOneShot::Awake() {
+    Singleton<SoundOneShot>::Awake();
+    if (!audioSource) {
+        audioSource = GetComponent<engine::AudioSource>();
+        if (!audioSource) {
+            auto* source = gameObject().AddComponent<engine::AudioSource>();
+            source->playOnAwake = false;
+            audioSource = source;
+        }
+    }
+    if (soundInfos.empty()) soundInfos = DefaultSoundInfos();
 }
 
 std::vector<SoundOneShot::SoundInfo> SoundOneShot::DefaultSoundInfos() {
@@ -69,7 +78,7 @@ void SoundOneShot::PlaySound(SoundType type, float volume, float delay) {
 }
 
 void SoundOneShot::Play(SoundType type, float volume, float delay) {
-    if (auto* s = Instance()) s->PlaySound(type, volume, delay);
+    if (auto* s = Existing()) s->PlaySound(type, volume, delay);
 }
 
 engine::Routine SoundOneShot::PlayDelayed(engine::AudioClipPtr clip, float volume, float delay) {

@@ -29,6 +29,9 @@ public:
 
     // The persistent object with its audio source and a clip list for every sound type.
     static SoundOneShot* Create();
+    // Left unset, the source is this object's (made when missing) and every type gets its clips,
+    // so an instance made on first use plays too.
+    void Awake() override;
     // "sfx/<Type>" and its numbered variants ("sfx/Pop/2", ...) as the sound bank lists them.
     static std::vector<SoundInfo> DefaultSoundInfos();
 
@@ -36,6 +39,7 @@ public:
 
     // Volume 0..1 scales the effect; a delay above 0.01 s waits that long in game time.
     void PlaySound(SoundType type, float volume = 1, float delay = 0);
+    // Through the running instance; none yet: silent.
     static void Play(SoundType type, float volume = 1, float delay = 0);
 
     // Tests: every entry's load has finished.

@@ -99,6 +99,22 @@ TEST_F(AudioTest, UnlistedOrFailedTypesAreSilentAndVariantsAllLoad) {
     EXPECT_EQ(OneShots(s), 10) << "effects overlap on the one source";
 }
 
+TEST_F(AudioTest, InstancesMadeOnFirstUseAreReadyToPlay) {
+    auto* s = SoundOneShot::Instance();
+    ASSERT_NE(s->audioSource.Get(), nullptr);
+    EXPECT_EQ(s->soundInfos.size(), std::size_t(SoundTypeCount));
+    Frames(3);
+    s->PlaySound(SoundType::Tap);
+    EXPECT_EQ(OneShots(s), 1);
+    auto* m = BackgroundMusic::Instance();
+    EXPECT_EQ(m->sources.size(), 2u);
+    EXPECT_EQ(m->clips.size(), std::size_t(MusicTypeCount));
+    for (auto& source : m->sources) {
+        EXPECT_TRUE(source->loop());
+        EXPECT_EQ(source->volume(), 0);
+    }
+}
+
 TEST_F(AudioTest, CrossFadeAlternatesSourcesAndStopsTheOutgoingOne) {
     auto* m = Music();
     Frames(2);
