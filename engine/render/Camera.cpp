@@ -12,8 +12,9 @@
 namespace engine {
 namespace {
 std::vector<Camera*>& Registry() {
-    static std::vector<Camera*> all;
-    return all;
+    // Never freed: objects still alive at exit unregister after static destructors ran.
+    static auto* all = new std::vector<Camera*>;
+    return *all;
 }
 std::uint64_t g_nextCreation = 1;
 } // namespace

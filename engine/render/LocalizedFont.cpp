@@ -12,9 +12,10 @@ struct State {
     Subscription subscription = 0;
     std::shared_ptr<Font> current;  // the font last announced
 };
+// Never freed: fonts must not be closed by static destructors, after the font library quit.
 State& S() {
-    static State s;
-    return s;
+    static auto* s = new State;
+    return *s;
 }
 
 void OnLocale(const std::string& locale) {

@@ -84,7 +84,9 @@ void MeshRenderer::Draw(RenderContext& ctx) {
         v[i].color = (m->colors.empty() ? Color::White() : m->colors[i]) * color;
         if (!m->uv.empty()) v[i].uv = {m->uv[i].x, 1 - m->uv[i].y};  // mesh uvs run up, pictures down
     }
-    ctx.canvas.SetTransform(LocalView(ctx));
+    // A rotation about x or y squashes the flat mesh by its cosine, as it does sprites.
+    const Vec3 e = transform().eulerAngles();
+    ctx.canvas.SetTransform(LocalView(ctx) * Affine2D::Scaling(SquashFromEuler(e.x, e.y)));
     std::shared_ptr<Image> picture = sprite && !m->uv.empty() ? sprite.GetImage() : nullptr;
     ctx.canvas.DrawTriangles(v, m->triangles, picture.get());
 }

@@ -15,8 +15,9 @@ constexpr float kGravity = 9.81f;
 constexpr float kMaxSimulateStep = 0.02f;
 
 std::vector<ParticleSystem*>& Systems() {
-    static std::vector<ParticleSystem*> all;
-    return all;
+    // Never freed: objects still alive at exit unregister after static destructors ran.
+    static auto* all = new std::vector<ParticleSystem*>;
+    return *all;
 }
 
 Vec2 Rotate(Vec2 v, float degrees) {

@@ -9,8 +9,9 @@
 namespace engine {
 namespace {
 std::vector<Renderer*>& Registry() {
-    static std::vector<Renderer*> all;
-    return all;
+    // Never freed: objects still alive at exit unregister after static destructors ran.
+    static auto* all = new std::vector<Renderer*>;
+    return *all;
 }
 std::uint64_t g_nextCreation = 1;
 } // namespace

@@ -9,8 +9,9 @@
 namespace engine {
 namespace {
 std::vector<SpriteMask*>& Masks() {
-    static std::vector<SpriteMask*> all;
-    return all;
+    // Never freed: objects still alive at exit unregister after static destructors ran.
+    static auto* all = new std::vector<SpriteMask*>;
+    return *all;
 }
 
 const std::string& EmptyName() {

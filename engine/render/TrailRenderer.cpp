@@ -10,8 +10,9 @@
 namespace engine {
 namespace {
 std::vector<TrailRenderer*>& Trails() {
-    static std::vector<TrailRenderer*> all;
-    return all;
+    // Never freed: objects still alive at exit unregister after static destructors ran.
+    static auto* all = new std::vector<TrailRenderer*>;
+    return *all;
 }
 } // namespace
 

@@ -142,5 +142,17 @@ TEST_F(LineTrailMeshTest, MeshVertexColoursAndTintFollowTheTransform) {
     EXPECT_TRUE(Near(At({-3, 1}, *cam), kBlack));
 }
 
+TEST_F(LineTrailMeshTest, MeshTurnedAboutYIsSquashed) {
+    Camera* cam = MakeCamera();
+    GameObject* go = Make("mesh");
+    go->transform().SetLocalEulerAngles({0, 60, 0});
+    const std::vector<Vec2> square{{-2, -2}, {2, -2}, {2, 2}, {-2, 2}};
+    go->AddComponent<MeshFilter>()->mesh = Mesh::FromPolygon(square, kGreen);
+    go->AddComponent<MeshRenderer>();
+    Frame();
+    EXPECT_TRUE(Near(At({0.8f, 1.8f}, *cam), kGreen));
+    EXPECT_TRUE(Near(At({1.2f, 0}, *cam), kBlack)) << "half as wide";
+}
+
 } // namespace
 } // namespace engine::test
