@@ -15,6 +15,9 @@
 // order, once a mesh holding its change is live (true), or when its job failed (false). An
 // update rebuilds only the tiles whose sources changed; an update without data builds. A
 // surface destroyed during a job drops the result and completes nothing.
+//
+// Masks tell up to 16 different areas apart on one surface (the query filter has 16 bits); a
+// surface using more lets the later ones share bits, with a warning.
 #include <cstdint>
 #include <memory>
 #include <optional>

@@ -78,6 +78,16 @@ TEST_F(NavAgentTest, PositionOffTheMeshIsHeldAtTheNearestMeshPoint) {
     EXPECT_NEAR(agent->nextPosition().y, -3, 0.2f);
 }
 
+TEST_F(NavAgentTest, PawnPushedOutOfTheCorridorGetsANewPath) {
+    ASSERT_TRUE(agent->SetDestination({4, -4}));
+    agent->SetNextPosition({-4, 4});  // knocked far up, past the wall's end
+    EXPECT_NEAR(agent->nextPosition().y, 4, 0.05f);
+    // From up there the way runs down past the wall's top corner.
+    EXPECT_NEAR(agent->remainingDistance(), Vec2::Distance({-4, 4}, {-1.25f, 2.25f}) + 2.5f +
+                                                Vec2::Distance({1.25f, 2.25f}, {4, -4}), 0.3f);
+    EXPECT_LT(agent->desiredVelocity().y, 0.f);
+}
+
 TEST_F(NavAgentTest, MeshSwapReplansTheCorridor) {
     ASSERT_TRUE(agent->SetDestination({4, -4}));
     const float before = agent->remainingDistance();

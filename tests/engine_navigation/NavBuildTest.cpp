@@ -188,6 +188,26 @@ TEST_F(NavBuildTest, CollidersOfChosenLayersCarveAndModifiersOverride) {
     EXPECT_FALSE(s->SamplePosition({0, 0}, 0.5f).has_value());
 }
 
+TEST_F(NavBuildTest, WreckColliderWithAModifierChangesThePathAfterAnUpdate) {
+    NavSurface* s = MakeSurface({-8, -4, 16, 8}, 0.25f, 2.f);
+    s->collectObjects = true;
+    ASSERT_TRUE(s->BuildNow());
+    auto* wreck = GameObject::Create("Wreck");
+    wreck->SetActive(false);  // pooled until a tank dies
+    wreck->AddComponent<BoxCollider2D>()->SetSize({1, 6});
+    wreck->AddComponent<Rigidbody2D>()->SetBodyType(RigidbodyType2D::Kinematic);
+    wreck->AddComponent<NavModifier>()->SetArea(NavAreas::NotWalkable);
+    NavPath before, after;
+    ASSERT_TRUE(s->CalculatePath({-6, 0}, {6, 0}, NavAreas::AllAreas, before));
+    wreck->SetActive(true);
+    Task<bool> t = s->UpdateAsync();
+    Frame(3);
+    ASSERT_TRUE(t.IsCompleted() && t.Result());
+    EXPECT_LT(s->lastRebuiltTiles(), s->tileCount());
+    ASSERT_TRUE(s->CalculatePath({-6, 0}, {6, 0}, NavAreas::AllAreas, after));
+    EXPECT_GT(after.Length(), before.Length() + 1.f);
+}
+
 TEST_F(NavBuildTest, SourceCacheFeedsTheSurfaceAndReportsChanges) {
     NavSurface* s = MakeSurface({-5, -5, 10, 10});
     s->groundFromBounds = false;
