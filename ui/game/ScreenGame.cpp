@@ -39,7 +39,9 @@ void ScreenGame::UpdateRightButtons() {
 void ScreenGame::Show(bool immediate) {
     Screen::Show(immediate);
     _active = true;
+    // The flag is cleared, so a skip button left over from a call made while hidden goes too.
     _skipShowed = false;
+    if (skipButton.state() != Transition::State::Hidden) SetVisibility(skipButton, false);
     for (auto& part : pauseButtons) {
         if (immediate) SetVisibility(part, true);
         else TransitionShow(part).Play();

@@ -41,16 +41,15 @@ constexpr Vec2 kScoreSize{220, 100};
 struct SeatLook {
     Players player;
     Vec2 corner;          // anchor of the seat's corner
-    const char* panel;    // the flag's backing
-    const char* knob;     // the knob's seat-coloured rim
+    const char* knob;     // the knob: a seat-coloured disc
     const char* face;     // a face until the minigame sets the seat's own
 };
 
 constexpr SeatLook kSeats[] = {
-    {Players::Blue, {1, 0}, "ui/button_blue", "ui/seat_blue", "face/dino-green"},
-    {Players::Green, {0, 0}, "ui/button_green", "ui/seat_green", "face/frog-green"},
-    {Players::Red, {0, 1}, "ui/button_red", "ui/seat_red", "face/fox-red"},
-    {Players::Pink, {1, 1}, "ui/button_pink", "ui/seat_pink", "face/bunny-pink"},
+    {Players::Blue, {1, 0}, "ui/seat_blue", "face/dino-green"},
+    {Players::Green, {0, 0}, "ui/seat_green", "face/frog-green"},
+    {Players::Red, {0, 1}, "ui/seat_red", "face/fox-red"},
+    {Players::Pink, {1, 1}, "ui/seat_pink", "face/bunny-pink"},
 };
 
 // A point `inwards` from the corner, in the corner-anchored space.
@@ -127,7 +126,7 @@ void BuildSeat(ScreenGame& screen, engine::Transform* layer, const SeatLook& loo
     joystick->stick = Decor(knob, look.knob);
     auto* icon = F::Rect("Icon", knob, F::Center, {0, 0}, {110, 110});
     joystick->iconRT = icon;
-    joystick->icon = Decor(icon, "joystick/knob");
+    joystick->icon = Decor(icon, "shape/ring");
     joystick->SetType(General::Enums::JoystickType::None);
     data.joystick = joystick;
     data.joystickTransition = Screen::Transition(&area->gameObject(), Fade(0.25f), Fade(0.2f, 0, Ease::InQuad));
@@ -136,7 +135,7 @@ void BuildSeat(ScreenGame& screen, engine::Transform* layer, const SeatLook& loo
     auto* flagRect = F::Rect("Flag", root, look.corner, Inwards(look.corner, kFlagAt), kFlagSize);
     if (upper) flagRect->SetRotation(180);
     Decor(F::Rect("Shadow", flagRect, F::Center, {0, -8}, kFlagSize + Vec2{10, 10}), "ui/shadow");
-    Decor(F::Stretch("Panel", flagRect), look.panel);
+    Decor(F::Stretch("Panel", flagRect), "ui/button_white", seat);
     auto* faceFrame = F::Rect("FaceFrame", flagRect, {0, 0.5f}, {14, 0}, {112, 112}, {0, 0.5f});
     Decor(faceFrame, "ui/face_hole");
     auto* faceRect = F::Rect("Face", faceFrame, F::Center, {0, 0}, {96, 96});

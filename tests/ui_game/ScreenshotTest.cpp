@@ -1,0 +1,119 @@
+// A headless picture of the in-game layer on a 1920 x 1080 surface: four seats with their
+// joysticks, flags and score labels, the pause button and the hand on its way to a tap. It is
+// written into the test's data folder, or into FROLIX_SCREENSHOT_DIR when that is set.
+#include <cstdlib>
+#include <filesystem>
+
+#include "UiGameTest.h"
+#include "engine/render/Canvas2D.h"
+#include "core/Global.h"
+#include "engine/render/Graphics.h"
+#include "ui/game/Hand.h"
+#include "ui/game/ScreenGame.h"
+
+using namespace uigame;
+using Quorrel::Frolix::UI::Hand;
+using Quorrel::Frolix::UI::Screens::ScreenGame;
+using JoystickType = Quorrel::Frolix::General::Enums::JoystickType;
+using Players = Quorrel::Frolix::General::Enums::Players;
+
+namespace {
+
+class ScreenshotTest : public UiGameTest {
+protected:
+    void SetUp() override {
+        UiGameTest::SetUp();
+        surface = SurfaceCanvas::Create(1920, 1080);
+        ASSERT_NE(surface, nullptr);
+        Graphics::SetCanvas(surface.get());
+        hooks[0] = World::AddHook(Phase::Render, [] { Graphics::canvas()->BeginFrame(); }, -1000000);
+        hooks[1] = World::AddHook(Phase::Render, [] { Graphics::canvas()->EndFrame(); }, 1000000);
+    }
+    void TearDown() override {
+        World::RemoveHook(hooks[0]);
+        World::RemoveHook(hooks[1]);
+        Graphics::SetCanvas(nullptr);
+        surface.reset();
+        UiGameTest::TearDown();
+    }
+    std::filesystem::path Out(const char* name) const {
+        const char* dir = std::getenv("FROLIX_SCREENSHOT_DIR");
+        return (dir && *dir ? std::filesystem::path(dir) : TestWorld::DataDir()) / name;
+    }
+    std::unique_ptr<SurfaceCanvas> surface;
+    int hooks[2] = {0, 0};
+};
+
+TEST_F(ScreenshotTest, FourSeatsWithJoysticksFlagsAndScores) {
+    // A green board under the layer stands for the minigame's world.
+    Camera* cam = MakeCamera({0, 0}, 5);
+    cam->backgroundColor = Color::FromRGBA8(86, 160, 92);
+
+    auto* screen = ScreenGame::Build(Root())->GetComponent<ScreenGame>();
+    screen->Initialize();
+    screen->Hide(true);
+    screen->Show(true);
+    const JoystickType styles[] = {JoystickType::Drag, JoystickType::Click, JoystickType::Drag, JoystickType::Click};
+    int i = 0;
+    for (auto& seat : screen->Data()) {
+        seat.joystick->SetType(styles[i]);
+        ScreenGame::SetVisibility(seat.joystickTransition, true);
+        ScreenGame::SetVisibility(seat.flagTransition, true);
+        ScreenGame::SetVisibility(seat.scoresTransition, true);
+        seat.flag->SetCount(3 * i + 2);
+        seat.scores->SetText(std::to_string(10 * (i + 1)));
+        ++i;
+    }
+    auto* hand = Hand::Build(Root())->GetComponent<Hand>();
+    Frame();
+    hand->PlayerClick(Vec2{2, -1}, Players::Blue, nullptr);
+    // Blue steers with a thumb held to the upper right of its ring.
+    Down(1, {1600, 800});
+    Frame();
+    Move(1, {1700, 700});
+    Frame();
+    Run(0.1);
+
+    surface->RequestFrame();
+    Frame();
+    const auto file = Out("ingame_four_seats.png");
+    ASSERT_TRUE(surface->SavePNG(file.string()));
+    EXPECT_GT(std::filesystem::file_size(file), 0u);
+
+    // Each corner shows its seat's colour (the flag's pill, between the face and the count),
+    // the middle the board.
+    struct Probe {
+        Vec2 at;
+        Players player;
+    };
+    for (const Probe& p : {Probe{{1720, 950}, Players::Blue}, Probe{{200, 950}, Players::Green},
+                           Probe{{200, 130}, Players::Red}, Probe{{1720, 130}, Players::Pink}}) {
+        SCOPED_TRACE(int(p.player));
+        const Color got = surface->ReadPixel(int(p.at.x), int(p.at.y));
+        const Color want = Quorrel::Frolix::General::Enums::Global::ColorOf(p.player);
+        EXPECT_NEAR(got.r, want.r, 0.2f);
+        EXPECT_NEAR(got.g, want.g, 0.2f);
+        EXPECT_NEAR(got.b, want.b, 0.2f);
+    }
+    const Color middle = surface->ReadPixel(960, 700);
+    EXPECT_NEAR(middle.g, 160 / 255.f, 0.05f);
+}
+
+TEST_F(ScreenshotTest, ThePausedLayer) {
+    MakeCamera({0, 0}, 5)->backgroundColor = Color::FromRGBA8(86, 160, 92);
+    auto* screen = ScreenGame::Build(Root())->GetComponent<ScreenGame>();
+    screen->Initialize();
+    screen->Hide(true);
+    screen->Show(true);
+    screen->Pause(true);
+    Run(0.8);
+    surface->RequestFrame();
+    Frame();
+    const auto file = Out("ingame_paused.png");
+    ASSERT_TRUE(surface->SavePNG(file.string()));
+    // The resume button's green beside its icon.
+    const Color resume = surface->ReadPixel(870, 570);
+    EXPECT_GT(resume.g, resume.r);
+}
+
+} // namespace
