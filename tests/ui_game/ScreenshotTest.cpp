@@ -116,4 +116,28 @@ TEST_F(ScreenshotTest, ThePausedLayer) {
     EXPECT_GT(resume.g, resume.r);
 }
 
+TEST_F(ScreenshotTest, TheCountdownAndARoundMessage) {
+    MakeCamera({0, 0}, 5)->backgroundColor = Color::FromRGBA8(86, 160, 92);
+    auto* screen = ScreenGame::Build(Root())->GetComponent<ScreenGame>();
+    screen->Initialize();
+    screen->Hide(true);
+    screen->Show(true);
+    for (auto& seat : screen->Data()) ScreenGame::SetVisibility(seat.flagTransition, true);
+    screen->ShowCounter(nullptr);
+    Run(1.0);  // the 2 at its largest
+    surface->RequestFrame();
+    Frame();
+    ASSERT_TRUE(surface->SavePNG(Out("ingame_countdown.png").string()));
+    const Color digit = surface->ReadPixel(960, 540);
+    EXPECT_GT(digit.r, 0.9f);  // white
+    EXPECT_GT(digit.b, 0.9f);
+
+    Run(2.0);
+    screen->ShowMessage("Round 2", "Blue leads by one", nullptr);
+    Run(0.6);
+    surface->RequestFrame();
+    Frame();
+    ASSERT_TRUE(surface->SavePNG(Out("ingame_message.png").string()));
+}
+
 } // namespace

@@ -152,7 +152,11 @@ void Hand::Begin(float delay, bool placed, Vec2 target, Players player, std::fun
         sequence.Pause();
     } else {
         sequence.Play();
-        if (tap.shown) gameObject().SetActive(true);
+        if (tap.shown) {
+            // Over the screens that share its parent: the hand is what the players should see.
+            transform().SetAsLastSibling();
+            gameObject().SetActive(true);
+        }
     }
     _taps.push_back(std::move(tap));
 }
