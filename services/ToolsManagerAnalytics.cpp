@@ -73,6 +73,20 @@ bool ReadDefault(const std::string& key, ToolsSettings::RemoteConfigType type, T
     return true;
 }
 
+// A typed read: off gives false; once the defaults are installed the service answers every key;
+// before that the first default entry of the key, when it has the type asked for.
+template <class T, class FromService>
+bool ReadRemote(bool remoteConfigInitialized, const std::string& key, T& value, ToolsSettings::RemoteConfigType type,
+                T ToolsSettings::RemoteConfigValue::*field, FromService fromService) {
+    value = T{};
+    if (!ToolsSettings::Instance()->remoteConfigEnabled) return false;
+    if (remoteConfigInitialized) {
+        value = fromService(platform::RemoteConfig::GetValue(key));
+        return true;
+    }
+    return ReadDefault(key, type, field, value);
+}
+
 } // namespace
 
 void ToolsManager::StartAnalyticsService() {
@@ -233,43 +247,25 @@ void ToolsManager::CrashReportLogException(const std::exception& exception) {
 }
 
 bool ToolsManager::TryGetRemoteConfig(const std::string& key, std::string& value) const {
-    value.clear();
-    if (!ToolsSettings::Instance()->remoteConfigEnabled) return false;
-    if (isRemoteConfigInitialized) {
-        value = platform::RemoteConfig::GetValue(key).StringValue();
-        return true;
-    }
-    return ReadDefault(key, ToolsSettings::RemoteConfigType::String, &ToolsSettings::RemoteConfigValue::stringValue, value);
+    return ReadRemote(isRemoteConfigInitialized, key, value, ToolsSettings::RemoteConfigType::String,
+                      &ToolsSettings::RemoteConfigValue::stringValue, [](const platform::ConfigValue& v) { return v.StringValue(); });
 }
 
 bool ToolsManager::TryGetRemoteConfig(const std::string& key, bool& value) const {
-    value = false;
-    if (!ToolsSettings::Instance()->remoteConfigEnabled) return false;
-    if (isRemoteConfigInitialized) {
-        value = platform::RemoteConfig::GetValue(key).BooleanValue();
-        return true;
-    }
-    return ReadDefault(key, ToolsSettings::RemoteConfigType::Bool, &ToolsSettings::RemoteConfigValue::boolValue, value);
+    return ReadRemote(isRemoteConfigInitialized, key, value, ToolsSettings::RemoteConfigType::Bool,
+                      &ToolsSettings::RemoteConfigValue::boolValue, [](const platform::ConfigValue& v) { return v.BooleanValue(); });
 }
 
 bool ToolsManager::TryGetRemoteConfig(const std::string& key, int& value) const {
-    value = 0;
-    if (!ToolsSettings::Instance()->remoteConfigEnabled) return false;
-    if (isRemoteConfigInitialized) {
-        value = static_cast<int>(platform::RemoteConfig::GetValue(key).LongValue());
-        return true;
-    }
-    return ReadDefault(key, ToolsSettings::RemoteConfigType::Int, &ToolsSettings::RemoteConfigValue::intValue, value);
+    return ReadRemote(isRemoteConfigInitialized, key, value, ToolsSettings::RemoteConfigType::Int,
+                      &ToolsSettings::RemoteConfigValue::intValue,
+                      [](const platform::ConfigValue& v) { return static_cast<int>(v.LongValue()); });
 }
 
 bool ToolsManager::TryGetRemoteConfig(const std::string& key, float& value) const {
-    value = 0;
-    if (!ToolsSettings::Instance()->remoteConfigEnabled) return false;
-    if (isRemoteConfigInitialized) {
-        value = static_cast<float>(platform::RemoteConfig::GetValue(key).DoubleValue());
-        return true;
-    }
-    return ReadDefault(key, ToolsSettings::RemoteConfigType::Float, &ToolsSettings::RemoteConfigValue::floatValue, value);
+    return ReadRemote(isRemoteConfigInitialized, key, value, ToolsSettings::RemoteConfigType::Float,
+                      &ToolsSettings::RemoteConfigValue::floatValue,
+                      [](const platform::ConfigValue& v) { return static_cast<float>(v.DoubleValue()); });
 }
 
 } // namespace Quorrel::MobileTools
