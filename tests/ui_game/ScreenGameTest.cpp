@@ -293,4 +293,16 @@ TEST_F(ScreenGameTest, TouchPanelRenewDropsTheMinigamesHandlers) {
     EXPECT_EQ(taps, 0);
 }
 
+TEST_F(ScreenGameTest, ClearingTheScoresKeepsOnlyTheLabel) {
+    auto* blue = screen->DataOf(Players::Blue);
+    Transform* row = blue->scores->transform().parent();
+    GameObject::CreateWith<ui::RectTransform>("Extra1", row);
+    GameObject::CreateWith<ui::RectTransform>("Extra2", row);
+    ASSERT_EQ(row->childCount(), 3);
+    screen->ClearPlayerScores();
+    Frame();
+    ASSERT_EQ(row->childCount(), 1);
+    EXPECT_EQ(row->GetChild(0), &blue->scores->transform());
+}
+
 } // namespace

@@ -157,7 +157,8 @@ void BuildSeat(ScreenGame& screen, engine::Transform* layer, const SeatLook& loo
     // Score: a white pill with the seat's number in its colour.
     auto* scoreRect = F::Rect("Scores", root, look.corner, Inwards(look.corner, kScoreAt), kScoreSize);
     if (upper) scoreRect->SetRotation(180);
-    Decor(F::Stretch("Pill", scoreRect), "ui/button_white");
+    // The label is the pill's first child: extra score rows a minigame adds come after it.
+    Decor(scoreRect, "ui/button_white");
     auto* scoreText = F::Rect("Text", scoreRect, F::Center, {0, 2}, kScoreSize - Vec2{20, 10});
     data.scores = F::Label(scoreText, "0", 64, seat, engine::HAlign::Center, engine::VAlign::Middle, true);
     data.scoresTransition = Screen::Transition(&scoreRect->gameObject(), Fade(0.3f), Fade(0.2f, 0, Ease::InQuad));
