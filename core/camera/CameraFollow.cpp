@@ -27,36 +27,16 @@ bool CameraFollow::Calculate(float& size, engine::Vec3& position) {
         return false;
     }
     const float aspect = cam ? cam->aspect() : 1.0f;
+    // Targets destroyed while still listed are left out, of the mean and of the box alike.
+    std::vector<engine::Vec2> points;
+    if (!useLockedPosition)
+        for (const auto& t : _targets)
+            if (IsAlive(t)) points.push_back(t->position().xy());
     float height;
     engine::Vec2 point;
-    if (useLockedPosition) {
-        height = lockedSize;
-        point = lockedPosition.xy();
-    } else {
-        // Targets destroyed while still listed are left out, of the mean and of the box alike.
-        engine::Vec2 sum{};
-        int live = 0;
-        for (const auto& t : _targets)
-            if (IsAlive(t)) {
-                sum += t->position().xy();
-                ++live;
-            }
-        if (live == 0) return false;
-        _averagePosition = sum * (1.0f / float(live));
-        Bounds2D box(_averagePosition, {0, 0});
-        for (const auto& t : _targets)
-            if (IsAlive(t)) box.Encapsulate(Bounds2D(t->position().xy(), {radius * 2, radius * 2}));
-        _averageBox = box;
-        height = std::clamp(std::max(box.m_Extents.y, box.m_Extents.x / aspect), minMaxSize.min,
-                            std::max(minMaxSize.min, minMaxSize.max));
-        point = box.m_Center;
-    }
+    if (!ViewOf(points, aspect, height, point)) return false;
     size = height;
-    _limitBox = LimitBoxFor(height, aspect);
-    if (useLimit) {
-        point.x = ClampLowFirst(point.x, _limitBox.min().x, _limitBox.max().x);
-        point.y = ClampLowFirst(point.y, _limitBox.min().y, _limitBox.max().y);
-    }
+    ApplyLimitBox(height, aspect, point);
     WriteAxis(position, point);
     return true;
 }

@@ -4,6 +4,7 @@
 // the size and point it wants to show.
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "core/Singleton.h"
 #include "core/camera/Bounds2D.h"
@@ -131,6 +132,27 @@ protected:
     float Step(float dt) const { return std::clamp(shakeSmoothness * dt, 0.0f, 1.0f); }
     virtual void AfterShake(float) {}
 
+    // The view before limits: the locked one, or the mean of the points, grown by the square of
+    // half-size radius around each, fitted into the size range. False with no point to look at.
+    bool ViewOf(const std::vector<engine::Vec2>& points, float aspect, float& height, engine::Vec2& point) {
+        if (useLockedPosition) {
+            height = lockedSize;
+            point = lockedPosition.xy();
+            return true;
+        }
+        if (points.empty()) return false;
+        engine::Vec2 sum{};
+        for (auto p : points) sum += p;
+        _averagePosition = sum * (1.0f / float(points.size()));
+        Bounds2D box(_averagePosition, {0, 0});
+        for (auto p : points) box.Encapsulate(Bounds2D(p, {radius * 2, radius * 2}));
+        _averageBox = box;
+        height = std::clamp(std::max(box.m_Extents.y, box.m_Extents.x / aspect), minMaxSize.min,
+                            std::max(minMaxSize.min, minMaxSize.max));
+        point = box.m_Center;
+        return true;
+    }
+
     // The box of the allowed view centres for a view of that half-height.
     Bounds2D LimitBoxFor(float height, float aspect) const {
         const float w = aspect * height;
@@ -143,6 +165,13 @@ protected:
     template <class C> static bool IsAlive(const engine::Ref<C>& ref) {
         const C* c = ref.Get();
         return c && !c->IsDestroying() && !c->gameObject().IsDestroying();
+    }
+    // Keeps the view point inside the limit box for that half-height, when useLimit asks.
+    void ApplyLimitBox(float height, float aspect, engine::Vec2& point) {
+        _limitBox = LimitBoxFor(height, aspect);
+        if (!useLimit) return;
+        point.x = ClampLowFirst(point.x, _limitBox.min().x, _limitBox.max().x);
+        point.y = ClampLowFirst(point.y, _limitBox.min().y, _limitBox.max().y);
     }
     // Lower bound first, then upper: an inverted range ends on its upper bound.
     static float ClampLowFirst(float v, float lo, float hi) { return std::min(std::max(v, lo), hi); }

@@ -29,36 +29,19 @@ bool CameraVelocityFollow::Calculate(float& size, engine::Vec3& position) {
         return false;
     }
     const float aspect = cam ? cam->aspect() : 1.0f;
-    float height;
-    engine::Vec2 point;
-    if (useLockedPosition) {
-        height = lockedSize;
-        point = lockedPosition.xy();
-    } else {
-        // Each target counts where it will be in `offset` seconds; gone ones are left out.
-        std::vector<engine::Vec2> predicted;
+    // Each target counts where it will be in `offset` seconds; gone ones are left out.
+    std::vector<engine::Vec2> points;
+    if (!useLockedPosition)
         for (const auto& t : _targets)
             if (IsAlive(t.Body) && IsAlive(t.Rigidbody2D))
-                predicted.push_back(t.Body->position().xy() + t.Rigidbody2D->velocity() * offset);
-        if (predicted.empty()) return false;
-        engine::Vec2 sum{};
-        for (auto p : predicted) sum += p;
-        _averagePosition = sum * (1.0f / float(predicted.size()));
-        Bounds2D box(_averagePosition, {0, 0});
-        for (auto p : predicted) box.Encapsulate(Bounds2D(p, {radius * 2, radius * 2}));
-        _averageBox = box;
-        height = std::clamp(std::max(box.m_Extents.y, box.m_Extents.x / aspect), minMaxSize.min,
-                            std::max(minMaxSize.min, minMaxSize.max));
-        point = box.m_Center;
-    }
+                points.push_back(t.Body->position().xy() + t.Rigidbody2D->velocity() * offset);
+    float height;
+    engine::Vec2 point;
+    if (!ViewOf(points, aspect, height, point)) return false;
     // Never larger than the rectangle can show.
     const float fits = std::min((limit.xMax - limit.xMin) * 0.5f / aspect, (limit.yMax - limit.yMin) * 0.5f);
     size = std::min(height, fits);
-    _limitBox = LimitBoxFor(size, aspect);
-    if (useLimit) {
-        point.x = ClampLowFirst(point.x, _limitBox.min().x, _limitBox.max().x);
-        point.y = ClampLowFirst(point.y, _limitBox.min().y, _limitBox.max().y);
-    }
+    ApplyLimitBox(size, aspect, point);
     // Inside the rectangle whatever useLimit says.
     point.x = ClampLowFirst(point.x, limit.xMin + size * aspect, limit.xMax - size * aspect);
     if (moveAxis != MoveAxis::AxisX) point.y = ClampLowFirst(point.y, limit.yMin + size, limit.yMax - size);
