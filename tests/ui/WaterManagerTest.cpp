@@ -3,6 +3,8 @@
 
 #include "ScreensTestSupport.h"
 #include "core/water/WaterManager.h"
+#include "core/water/WaveImage.h"
+#include "engine/ui/Graphic.h"
 #include "ui/UIFactory.h"
 
 using namespace screens_test;
@@ -124,4 +126,56 @@ TEST_F(WaterTest, NoneAndMissingEntriesDoNothing) {
     water->MoveWater(Move::LeftToRight, false);
     EXPECT_TRUE(events.empty());
     EXPECT_EQ(water->Last(), Move::None);
+}
+
+namespace {
+
+// Runs the effect over a plain quad the way an image feeds it.
+engine::ui::VertexHelper Quad(engine::Rect r, engine::Color c = engine::Color::White()) {
+    engine::ui::VertexHelper vh;
+    vh.AddGrid(r, c);
+    return vh;
+}
+
+} // namespace
+
+TEST_F(WaterTest, WaveImageCutsQuadsIntoCellsOnce) {
+    using Quorrel::Frolix::General::Common::WaveImage;
+    struct Case { float w, h; engine::Vec2 res; int nx, ny; };
+    const Case cases[] = {
+        {100, 100, {5, 5}, 5, 5},  // 20 x 20 cells
+        {30, 100, {5, 5}, 2, 5},   // a narrow quad still gets two columns
+        {10, 10, {5, 5}, 1, 1},    // at least one cell each way
+        {100, 100, {0, 1}, 1, 1},
+    };
+    for (const auto& c : cases) {
+        const auto cells = WaveImage::CellsFor(c.w, c.h, c.res);
+        EXPECT_EQ(cells.x, c.nx) << c.w << "x" << c.h;
+        EXPECT_EQ(cells.y, c.ny) << c.w << "x" << c.h;
+    }
+
+    auto* rt = UIFactory::Rect("Wave", Root(), UIFactory::Center, {0, 0}, {100, 100});
+    auto* wave = rt->gameObject().AddComponent<WaveImage>();
+    auto vh = Quad(rt->rect());
+    wave->ModifyMesh(vh);
+    EXPECT_EQ(wave->CachedQuadCount(), 25);
+    EXPECT_EQ(vh.currentVertCount(), 100);
+    EXPECT_EQ(vh.currentIndexCount(), 150);
+    // The first cell is the bottom-left one, 20 units square, with its uv blended.
+    EXPECT_FLOAT_EQ(vh.vertices[0].position.x, -50);
+    EXPECT_FLOAT_EQ(vh.vertices[0].position.y, -50);
+    EXPECT_FLOAT_EQ(vh.vertices[2].position.x, -30);
+    EXPECT_FLOAT_EQ(vh.vertices[2].position.y, -30);
+    EXPECT_NEAR(vh.vertices[2].uv.x, 0.2f, 1e-5f);
+
+    // A new colour reuses the cells; a new size cuts again.
+    auto red = Quad(rt->rect(), {1, 0, 0, 1});
+    wave->ModifyMesh(red);
+    EXPECT_EQ(wave->SubdivisionCount(), 1);
+    EXPECT_EQ(red.vertices[57].color.g, 0);
+    rt->SetSizeDelta({30, 100});
+    auto narrow = Quad(rt->rect());
+    wave->ModifyMesh(narrow);
+    EXPECT_EQ(wave->SubdivisionCount(), 2);
+    EXPECT_EQ(wave->CachedQuadCount(), 10);
 }
