@@ -33,6 +33,7 @@ constexpr int kCanvasWidth = 1920, kCanvasHeight = 1080;
 
 struct AppState {
     std::function<void()> firstScene;
+    HeadlessMode headlessMode;
     fs::path tempDataDir;  // removed at the end of a headless run
     bool sdlUp = false;
     int frameHooks[2] = {0, 0};
@@ -89,6 +90,7 @@ bool SaveScreenshot(engine::Canvas2D& canvas, const std::string& path) {
 } // namespace
 
 void SetFirstScene(std::function<void()> loadFirstScene) { S().firstScene = std::move(loadFirstScene); }
+void SetHeadlessMode(HeadlessMode mode) { S().headlessMode = std::move(mode); }
 
 bool Setup(const AppOptions& options) {
     if (!options.assetsDir.empty()) {
@@ -162,6 +164,23 @@ int RunHeadless(const AppOptions& options) {
     engine::Input::SetScreenSize({float(kCanvasWidth), float(kCanvasHeight)});
     InstallFrameHooks(canvas.get());
     LoadFirstScene();
+
+    if (auto& mode = S().headlessMode; mode.wants && mode.wants(options)) {
+        long long frame = 0;
+        const long long shotFrame = options.at ? std::max<long long>(1, std::llround(*options.at / kHeadlessFrame)) : -1;
+        bool shotFailed = false;
+        auto tick = [&] {
+            const bool shoot = !options.screenshot.empty() && ++frame == shotFrame;
+            if (shoot) canvas->RequestFrame();
+            engine::World::Tick(kHeadlessFrame);
+            engine::WorkerPool::WaitIdle();
+            if (shoot && !SaveScreenshot(*canvas, options.screenshot)) shotFailed = true;
+        };
+        RunResult result = mode.run(options, tick);
+        if (!result.json.empty()) std::printf("%s\n", result.json.c_str());
+        RemoveFrameHooks();
+        return result.exitCode != 0 ? result.exitCode : shotFailed ? 1 : 0;
+    }
 
     const long long frames = options.frames.value_or(1);
     // The screenshot frame: the one that reaches `at` seconds, or the last.

@@ -24,4 +24,12 @@ int RunHeadless(const AppOptions& options);
 // Builds the first scene; the game replaces the engine's test scene with its bootstrap.
 void SetFirstScene(std::function<void()> loadFirstScene);
 
+// A headless mode of the game (boot, a level run): drives the frames through `tick`, one frame
+// of 1/60 s each, and reports. Chosen by RunHeadless when `wants(options)` holds.
+struct HeadlessMode {
+    std::function<bool(const AppOptions&)> wants;
+    std::function<RunResult(const AppOptions&, const std::function<void()>& tick)> run;
+};
+void SetHeadlessMode(HeadlessMode mode);
+
 } // namespace app

@@ -1,6 +1,7 @@
 #include <cstdio>
 
 #include "app/App.h"
+#include "app/GameRunner.h"
 
 int main(int argc, char** argv) {
     auto parsed = app::ParseFlags(argc - 1, argv + 1);
@@ -9,7 +10,8 @@ int main(int argc, char** argv) {
         if (!parsed.message.empty() && parsed.message.back() != '\n') std::fputc('\n', parsed.ExitCode() == 0 ? stdout : stderr);
         return parsed.ExitCode();
     }
-    const auto& options = parsed.options;
+    auto options = parsed.options;
+    if (int done = app::PrepareGame(options); done >= 0) return done;
     if (!app::Setup(options)) return 1;
     int code = options.headless ? app::RunHeadless(options) : app::RunWindow(options);
     app::Shutdown();

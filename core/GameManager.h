@@ -1,14 +1,23 @@
 #pragma once
 // The persistent manager that boots the app, moves it from scene to scene and carries the current
-// challenge. This is its shell: the load counter, the scene states, the current challenge and the
-// characters lent for this run; the launch and scene-change routines build on it.
+// challenge: the loader routine, scene changes behind the loading screen, the challenge flow,
+// the pending coins, advert pacing, review requests and reminders.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/Challenge.h"
+#include "core/MobileServices.h"
 #include "core/Singleton.h"
+#include "core/utils/LocalizedString.h"
+#include "engine/base/DateTime.h"
 #include "engine/base/Event.h"
+#include "engine/core/Routine.h"
+
+namespace Quorrel::Frolix::UI::Screens {
+class ScreenLoading;
+}
 
 namespace Quorrel::Frolix::General::Common {
 
@@ -18,6 +27,21 @@ public:
 
     static constexpr const char* LogTag = "GameManager";
     static constexpr const char* RewardedCoins = "RawardedCoins";
+    static constexpr float LevelReadySeconds = 10;
+    static constexpr float AdsWaitSeconds = 3;
+
+    // Designer-set: scene names.
+    std::string emptyScene = "Empty";
+    std::string loaderScene = "Loader";
+    std::string homeScene = "Home";
+    LocalizedString dayOneNotification{"", "notification_day_one"};
+    LocalizedString dayTwoNotification{"", "notification_day_two"};
+    LocalizedString dayThreeNotification{"", "notification_day_three"};
+    std::string productName = "Frolix";
+    std::string applicationVersion = "1.0.0";
+
+    // The mobile services this manager calls; neutral until the app plugs the running ones in.
+    MobileServices services = MobileServices::Neutral();
 
     // Raised when a scene state begins; the screen manager builds that state's screens.
     engine::Event<SceneState> OnSceneLoad;
@@ -25,14 +49,51 @@ public:
     GameManager() { dontDestroyOnLoad = true; }
 
     void Awake() override;
+    void Start() override;
 
     // Loads in flight: raised before and lowered after every counted load, failures included.
     int AsyncCount() const { return _asyncCount; }
     void SetAsyncCount(int count) { _asyncCount = count; }
 
-    // Starts the match of the minigame behind the loading screen (the tap on its prompt). The
-    // challenge flow fills it in.
-    virtual void StartGame() {}
+    // The loading screen, or null when the screens are not there.
+    UI::Screens::ScreenLoading* Loading();
+
+    // The routines of start-up and of a scene change; RunLoadScene starts one on this manager.
+    engine::Routine LoadLoader();
+    engine::Routine LoadScene(std::string scene, SceneState state, std::string innerID);
+    void RunLoadScene(const std::string& scene, SceneState state, const std::string& innerID);
+    bool IsSceneLoading() const { return _sceneLoading; }
+    // The loader routine reached the main screen.
+    bool IsLaunched() const { return _launched; }
+    const std::string& CurrentScene() const { return _currentSceneInstance; }
+    // The screen the flow showed last (also when the screen itself is not built).
+    const std::string& LastScreen() const { return _lastScreen; }
+
+    // Challenge flow.
+    void StartChallenge();
+    void NextGame(bool start);
+    void LoadPuzzle(bool fromStart);
+    virtual void StartGame();
+    void GameEnded();
+    void RestartGame();
+    void BackToHome();
+    std::string GetNextScene(const std::vector<std::string>& scenes);
+    // The next minigame load takes this variant of its scenes instead of a random one (headless runs).
+    void SetNextVariant(int index) { _nextVariant = index; }
+    // Index in its level's scene list of the minigame scene loaded last; -1 before any.
+    int LastVariant() const { return _lastVariant; }
+    // The scenes of a minigame: the catalogue's, else the registry's.
+    static std::vector<std::string> ScenesOf(const std::string& levelId);
+
+    // Coins, adverts, review and reminders.
+    void SaveRewardedCoins(const Challenge& challenge);
+    bool GetRewardedCoins(int& coins);
+    bool ShowInterstitialAd();
+    bool ShowInterstitialAdFromPuzzle();
+    bool RequestReview(std::function<void()> continueCallback = nullptr);
+    void ScheduleNotifications();
+    int InterstitialCounter() const { return _showInterstitialCounter; }
+    int InterstitialCounterPuzzle() const { return _showInterstitialCounterPuzzle; }
 
     // The current challenge, or null.
     Common::Challenge* GetChallenge() const { return _challenge.get(); }
@@ -50,10 +111,40 @@ public:
     // systems, English for Chinese ones; other systems leave the choice to the localisation.
     static void ChooseFirstLanguage(const std::string& systemLanguage);
 
+    // The step of the review threshold after `reviewCounter` requests.
+    static int ReviewStep(int reviewCounter);
+
 private:
+    struct Pacing {
+        int& counter;
+        engine::DateTime& lastShown;
+        const char* counterKey;
+        const char* timerKey;
+        int defaultModulo;
+    };
+    bool PaceInterstitial(Pacing pacing);
+    bool RequestInterstitial(Pacing pacing, bool countOnClose);
+    engine::Routine LoadSceneSteps(std::string scene, SceneState state, std::string innerID, bool& failed);
+    void ShowScreen(const std::string& id, bool instant = false);
+    void SetProgress(float value);
+    void PlayLevel(const std::string& id);
+    const std::string& LevelTypeName() const;
+
     std::unique_ptr<Common::Challenge> _challenge;
     std::vector<std::string> _rewarded;
     int _asyncCount = 0;
+    engine::Ref<UI::Screens::ScreenLoading> _loading;
+    int _showInterstitialCounter = 1;
+    engine::DateTime _showInterstitialLastShown;
+    int _showInterstitialCounterPuzzle = 1;
+    engine::DateTime _showInterstitialLastShownPuzzle = engine::DateTime::MinValue();
+    bool _sceneLoading = false;
+    bool _launched = false;
+    std::string _currentSceneInstance;
+    std::string _lastPlayedSceneGuid;
+    std::string _lastScreen;
+    int _nextVariant = -1;
+    int _lastVariant = -1;
 };
 
 // Raises the count of loads in flight for its lifetime: the count drops on every way out.

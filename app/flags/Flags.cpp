@@ -101,6 +101,22 @@ const std::vector<FlagSpec>& FlagTable() {
                  [](AppOptions& o, const std::string& v) { o.screenshot = v; }),
         FloatFlag("--at", "SECONDS", "with --screenshot: simulated time of the frame to save (default: the last frame)",
                   [](AppOptions& o, double v) { o.at = v; }, 0),
+        SwitchFlag("--boot", "with --headless: launch to the main menu, then pause and quit as a phone does",
+                   [](AppOptions& o) { o.boot = true; }),
+        StringFlag("--level", "ID", "with --headless: play this minigame with bots to its results and print them",
+                   [](AppOptions& o, const std::string& v) { o.level = v; }),
+        IntFlag("--variant", "N", "with --level: the map variant to play (0 is the first)",
+                [](AppOptions& o, std::int64_t v) { o.variant = v; }, 0),
+        IntFlag("--players", "N", "with --level: bot seats, the first N colours (default 4)",
+                [](AppOptions& o, std::int64_t v) { o.players = v; }, 1, 4),
+        EnumFlag("--difficulty", "LEVEL", {"easy", "medium", "hard"}, "with --level: bot strength (default medium)",
+                 [](AppOptions& o, const std::string& v) { o.difficulty = v; }),
+        FloatFlag("--max-seconds", "S", "with --level: simulated seconds before an unfinished game fails (default 600)",
+                  [](AppOptions& o, double v) { o.maxSeconds = v; }, 1),
+        FloatFlag("--skip-after", "S", "with --level: press skip S seconds after it is offered (default: never)",
+                  [](AppOptions& o, double v) { o.skipAfter = v; }, 0),
+        SwitchFlag("--list-levels", "print the registered minigame ids and exit",
+                   [](AppOptions& o) { o.listLevels = true; }),
         SwitchFlag("--help", "print this help and exit", [](AppOptions&) {}),
     };
     return table;
@@ -162,6 +178,10 @@ std::optional<std::string> ConvertValue(const FlagSpec& spec, const std::string&
 // Rules between flags, checked once every flag is read.
 std::optional<std::string> CheckCombination(const AppOptions& o) {
     if (o.at && o.screenshot.empty()) return std::string("--at needs --screenshot");
+    if ((o.boot || !o.level.empty()) && !o.headless) return std::string(o.boot ? "--boot" : "--level") + " needs --headless";
+    if (o.boot && !o.level.empty()) return std::string("--boot and --level cannot be used together");
+    if (o.level.empty() && (o.variant || o.skipAfter))
+        return std::string(o.variant ? "--variant" : "--skip-after") + " needs --level";
     return std::nullopt;
 }
 

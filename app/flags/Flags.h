@@ -19,6 +19,14 @@ struct AppOptions {
     std::optional<std::int64_t> frames;  // frames to run before quitting
     std::string screenshot;              // PNG to save; empty: none
     std::optional<double> at;            // simulated seconds for the screenshot; unset: the last frame
+    bool boot = false;                   // headless: launch to the main screen, pause and quit
+    std::string level;                   // headless: play this minigame with bots
+    std::optional<std::int64_t> variant; // the level's scene variant (0-based); unset: as the game picks
+    std::int64_t players = 4;            // bot seats of the headless level run
+    std::string difficulty = "medium";   // bot strength of the headless level run
+    double maxSeconds = 600;             // simulated seconds before an unfinished level run fails
+    std::optional<double> skipAfter;     // press skip this many seconds after it is offered
+    bool listLevels = false;             // print the registered minigame ids and exit
 };
 
 enum class FlagKind { None, Int, Float, String, Path, Enum };

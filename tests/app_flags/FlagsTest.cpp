@@ -44,6 +44,20 @@ TEST(AppFlags, GoodArgumentListsFillTheOptions) {
              return o.headless && o.frames == 120 && o.screenshot == "f.png" && o.seed == 3 && o.dataDir == "d" && o.assetsDir == "a";
          },
          "all together"},
+        {{"--headless", "--boot"}, [](const AppOptions& o) { return o.boot && o.level.empty(); }, "boot"},
+        {{"--headless", "--level", "Bombers"},
+         [](const AppOptions& o) {
+             return o.level == "Bombers" && o.players == 4 && o.difficulty == "medium" && o.maxSeconds == 600 &&
+                    !o.variant && !o.skipAfter;
+         },
+         "level with its defaults"},
+        {{"--headless", "--level", "Bombers", "--variant", "2", "--players", "1", "--difficulty", "hard",
+          "--max-seconds", "30", "--skip-after", "0"},
+         [](const AppOptions& o) {
+             return o.variant == 2 && o.players == 1 && o.difficulty == "hard" && o.maxSeconds == 30 && o.skipAfter == 0.0;
+         },
+         "level with every option"},
+        {{"--list-levels"}, [](const AppOptions& o) { return o.listLevels; }, "list of levels"},
     };
     for (const auto& c : cases) {
         auto r = Parse(c.args);
@@ -79,6 +93,13 @@ TEST(AppFlags, BadArgumentListsExitTwoNamingTheFlag) {
         {{"--at", "2"}, "frolix: --at needs --screenshot"},
         {{"--headless=yes"}, "frolix: --headless takes no value, got 'yes'"},
         {{"--screenshot"}, "frolix: --screenshot needs a value (FILE)"},
+        {{"--boot"}, "frolix: --boot needs --headless"},
+        {{"--level", "Bombers"}, "frolix: --level needs --headless"},
+        {{"--headless", "--boot", "--level", "Bombers"}, "frolix: --boot and --level cannot be used together"},
+        {{"--headless", "--variant", "1"}, "frolix: --variant needs --level"},
+        {{"--headless", "--skip-after", "1"}, "frolix: --skip-after needs --level"},
+        {{"--headless", "--level", "Bombers", "--players", "5"}, "frolix: --players must be at most 4, got '5'"},
+        {{"--headless", "--level", "Bombers", "--players", "0"}, "frolix: --players must be at least 1, got '0'"},
     };
     for (const auto& [args, expected] : cases) {
         auto r = Parse(args);

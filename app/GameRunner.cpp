@@ -1,0 +1,68 @@
+#include "app/GameRunner.h"
+
+#include <cstdio>
+#include <random>
+
+#include "app/App.h"
+
+#ifdef FROLIX_HAS_GAME
+#include "core/AppScenes.h"
+#include "core/HeadlessRun.h"
+#include "core/level/LevelRegistry.h"
+#endif
+
+namespace app {
+
+#ifdef FROLIX_HAS_GAME
+namespace {
+using Quorrel::Frolix::General::Common::AppScenes;
+using Quorrel::Frolix::General::Common::HeadlessRun;
+
+RunResult ToResult(const HeadlessRun::Outcome& outcome) {
+    if (!outcome.error.empty()) std::fprintf(stderr, "frolix: %s\n", outcome.error.c_str());
+    return {outcome.exitCode, outcome.json};
+}
+} // namespace
+
+int PrepareGame(AppOptions& options) {
+    if (options.listLevels) {
+        for (const auto& id : Quorrel::Frolix::Games::LevelRegistry::Ids()) std::printf("%s\n", id.c_str());
+        return 0;
+    }
+    if (!options.level.empty()) {
+        const auto* entry = Quorrel::Frolix::Games::LevelRegistry::Find(options.level);
+        if (!entry || entry->board) {
+            std::fprintf(stderr, "frolix: --level: unknown level '%s'\nTry 'frolix --list-levels'.\n", options.level.c_str());
+            return 2;
+        }
+    }
+    if (options.headless && !options.seed && (options.boot || !options.level.empty()))
+        options.seed = std::int64_t(std::random_device{}() & 0x7fffffff);
+    SetFirstScene([] { AppScenes::LoadBootstrap(); });
+    SetHeadlessMode({[](const AppOptions& o) { return o.boot || !o.level.empty(); },
+                     [](const AppOptions& o, const std::function<void()>& tick) {
+                         if (o.boot) return ToResult(HeadlessRun::Boot(tick));
+                         HeadlessRun::LevelRequest request;
+                         request.level = o.level;
+                         if (o.variant) request.variant = int(*o.variant);
+                         request.players = int(o.players);
+                         request.difficulty = o.difficulty;
+                         request.maxSeconds = o.maxSeconds;
+                         request.skipAfter = o.skipAfter;
+                         request.seed = std::uint32_t(o.seed.value_or(0));
+                         return ToResult(HeadlessRun::PlayLevel(request, tick));
+                     }});
+    return -1;
+}
+#else
+int PrepareGame(AppOptions& options) {
+    if (options.listLevels) return 0;  // no game: no minigames
+    if (options.boot || !options.level.empty()) {
+        std::fprintf(stderr, "frolix: this build has no game library; --boot and --level are not available\n");
+        return 1;
+    }
+    return -1;
+}
+#endif
+
+} // namespace app

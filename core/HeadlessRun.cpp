@@ -1,0 +1,152 @@
+#include "core/HeadlessRun.h"
+
+#include <nlohmann/json.hpp>
+
+#include "core/Challenge.h"
+#include "core/GameManager.h"
+#include "core/SaveManager.h"
+#include "core/level/Level.h"
+#include "core/level/LevelRegistry.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "ui/ScreenManager.h"
+#include "ui/game/ScreenGame.h"
+#include "ui/popup/PopupManager.h"
+#include "ui/screens/ScreenLoading.h"
+
+namespace Quorrel::Frolix::General::Common {
+
+namespace {
+constexpr const char* PopupsForAPerson[] = {"privacy"};
+
+// Ticks until `done` or until `seconds` of simulated time have passed; false on time-out.
+bool TickUntil(const HeadlessRun::Tick& tick, double seconds, const std::function<bool()>& done) {
+    const double end = engine::Time::unscaledTimeAsDouble() + seconds;
+    while (!done()) {
+        if (engine::Time::unscaledTimeAsDouble() >= end) return false;
+        HeadlessRun::AnswerPopups();
+        tick();
+    }
+    return true;
+}
+
+Enums::Difficult DifficultyOf(const std::string& name) {
+    if (name == "easy") return Enums::Difficult::Easy;
+    if (name == "hard") return Enums::Difficult::Hard;
+    return Enums::Difficult::Medium;
+}
+
+HeadlessRun::Outcome Failure(int code, std::string message) { return {code, {}, std::move(message)}; }
+
+void PauseAndQuit(const HeadlessRun::Tick& tick) {
+    // As a phone does before it closes the app: the managers save on the pause.
+    engine::World::SendApplicationPause(true);
+    tick();
+}
+} // namespace
+
+void HeadlessRun::AnswerPopups() {
+    auto* popups = UI::Popup::PopupManager::Existing();
+    if (!popups) return;
+    for (auto* popup : popups->ActivePopups())
+        for (const char* id : PopupsForAPerson)
+            if (popup->Id() == id) popup->Hide(false, UI::Popup::Values{std::any(true)}, false);
+}
+
+HeadlessRun::Outcome HeadlessRun::Boot(const Tick& tick) {
+    const bool launched = TickUntil(tick, BootSeconds, [] {
+        auto* manager = GameManager::Existing();
+        return manager && manager->IsLaunched();
+    });
+    if (!launched) return Failure(1, "the launch did not reach the main screen");
+    auto* manager = GameManager::Existing();
+    nlohmann::ordered_json out;
+    out["screen"] = manager->LastScreen();
+    out["frames"] = engine::Time::frameCount();
+    out["simSeconds"] = engine::Time::unscaledTimeAsDouble();
+    PauseAndQuit(tick);
+    return {0, out.dump(), {}};
+}
+
+HeadlessRun::Outcome HeadlessRun::PlayLevel(const LevelRequest& request, const Tick& tick) {
+    const auto* entry = Games::LevelRegistry::Find(request.level);
+    if (!entry || entry->board) return Failure(2, "--level: unknown level '" + request.level + "'");
+    const auto scenes = GameManager::ScenesOf(request.level);
+    if (request.variant && *request.variant >= int(scenes.size()))
+        return Failure(2, "--variant: level '" + request.level + "' has " + std::to_string(scenes.size()) +
+                              " variant(s), 0 to " + std::to_string(int(scenes.size()) - 1));
+
+    const bool launched = TickUntil(tick, BootSeconds, [] {
+        auto* m = GameManager::Existing();
+        return m && m->IsLaunched();
+    });
+    auto* manager = GameManager::Existing();
+    if (!launched || !manager) return Failure(1, "the launch did not reach the main screen");
+
+    // The road of the menu: a quick game of bots in the first N colours.
+    SaveManager::Settings().difficult = DifficultyOf(request.difficulty);
+    for (int c = 0; c < 4; ++c) Challenge::BotEnabled(Players(c), c < request.players);
+    Challenge challenge(Challenge::Type::Quick);
+    challenge.levels = {request.level};
+    manager->SetChallenge(std::move(challenge));
+    if (request.variant) manager->SetNextVariant(*request.variant);
+    manager->StartChallenge();
+
+    const bool ready = TickUntil(tick, 120, [manager] {
+        return !manager->IsSceneLoading() && Games::Level::Existing() && manager->CurrentScene() != manager->homeScene;
+    });
+    if (!ready) return Failure(1, "the level '" + request.level + "' did not load");
+    // The tap on the loading screen's prompt.
+    if (auto* loading = manager->Loading(); loading && loading->State() == UI::Screens::ScreenLoading::LoadingState::Wait)
+        loading->TapToStart();
+    else
+        manager->StartGame();
+
+    std::optional<double> skipOffered;
+    const double start = engine::Time::unscaledTimeAsDouble();
+    const bool ended = TickUntil(tick, request.maxSeconds, [&] {
+        if (!manager->GetChallenge()->games.empty()) return true;
+        auto* level = Games::Level::Existing();
+        if (request.skipAfter && level) {
+            auto* screen = level->GetScreenGame();
+            const bool offered = screen ? screen->IsSkipShowed() : level->CanSkip();
+            const double now = engine::Time::unscaledTimeAsDouble();
+            if (!offered) skipOffered.reset();
+            else if (!skipOffered) skipOffered = now;
+            else if (now - *skipOffered >= *request.skipAfter) {
+                skipOffered.reset();
+                if (screen) screen->Skip();
+                else level->SkipGame();
+            }
+        }
+        return false;
+    });
+    if (!ended)
+        return Failure(1, "the level '" + request.level + "' did not end within " +
+                              std::to_string(int(engine::Time::unscaledTimeAsDouble() - start)) + " simulated seconds");
+
+    const Game& game = manager->GetChallenge()->games.back();
+    nlohmann::ordered_json out;
+    out["level"] = request.level;
+    out["variant"] = manager->LastVariant();
+    out["seed"] = request.seed;
+    out["frames"] = engine::Time::frameCount();
+    out["simSeconds"] = engine::Time::unscaledTimeAsDouble();
+    out["coins"] = game.coins;
+    auto seats = nlohmann::ordered_json::array();
+    for (int c = 0; c < 4; ++c)
+        if (const auto* p = game.FindPlayer(Players(c))) {
+            nlohmann::ordered_json seat;
+            seat["colour"] = std::string(Enums::PlayersName(p->player));
+            seat["character"] = p->id;
+            seat["bot"] = p->ai;
+            seat["rank"] = p->rank;
+            seat["result"] = p->result;
+            seats.push_back(std::move(seat));
+        }
+    out["seats"] = std::move(seats);
+    PauseAndQuit(tick);
+    return {0, out.dump(), {}};
+}
+
+} // namespace Quorrel::Frolix::General::Common

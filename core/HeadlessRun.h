@@ -1,0 +1,39 @@
+#pragma once
+// The headless runs of the game, driven frame by frame by the caller: the launch to the main
+// screen, and one quick game of bots played to its results. A popup that waits for a person
+// (the privacy consent) is answered as a person would.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace Quorrel::Frolix::General::Common {
+
+struct HeadlessRun {
+    struct Outcome {
+        int exitCode = 0;   // 0 done, 1 failed, 2 bad request
+        std::string json;   // one line, empty on failure
+        std::string error;  // message for stderr
+    };
+    struct LevelRequest {
+        std::string level;
+        std::optional<int> variant;
+        int players = 4;
+        std::string difficulty = "medium";
+        double maxSeconds = 600;
+        std::optional<double> skipAfter;
+        std::uint32_t seed = 0;
+    };
+    using Tick = std::function<void()>;
+
+    // Frames allowed for the launch (simulated seconds).
+    static constexpr double BootSeconds = 120;
+
+    // The bootstrap scene must be loaded already.
+    static Outcome Boot(const Tick& tick);
+    static Outcome PlayLevel(const LevelRequest& request, const Tick& tick);
+    // Answers the popups that wait for a person; the runs call it every frame.
+    static void AnswerPopups();
+};
+
+} // namespace Quorrel::Frolix::General::Common

@@ -1,0 +1,35 @@
+#include "core/MobileServices.h"
+
+#include "services/ToolsManager.h"
+
+namespace Quorrel::Frolix::General::Common {
+
+namespace {
+void NotStarted(const char* what) {
+    MobileTools::ToolsManager::LogWarning("GameManager", std::string(what) + ": the service is not started");
+}
+} // namespace
+
+MobileServices MobileServices::Neutral() {
+    MobileServices s;
+    s.adsInitialized = [] { return false; };
+    s.showInterstitialAd = [](std::function<void()>) {
+        NotStarted("ShowInterstitialAd");
+        return false;
+    };
+    s.checkAppUpdate = [](std::function<void(AppUpdate)> answer) {
+        NotStarted("CheckAppUpdate");
+        if (answer) answer(AppUpdate{});
+    };
+    s.openUrl = [](const std::string&) { NotStarted("OpenURL"); };
+    s.sendNotification = [](const std::string&, const std::string&, const std::string&, const std::string&,
+                            engine::DateTime) { NotStarted("SendNotification"); };
+    s.cancelNotifications = [](bool) { NotStarted("CancelNotifications"); };
+    s.requestReview = [](bool, bool, std::function<void(ReviewAnswer)> answer) {
+        NotStarted("RequestReview");
+        if (answer) answer(ReviewAnswer::None);
+    };
+    return s;
+}
+
+} // namespace Quorrel::Frolix::General::Common
