@@ -11,6 +11,9 @@
 #include <utility>
 #include <vector>
 
+#include "engine/base/DateTime.h"
+#include "engine/core/Messages.h"
+#include "engine/core/Routine.h"
 #include "services/SingletonComponent.h"
 #include "services/ToolsSettings.h"
 
@@ -20,7 +23,7 @@ enum class DependencyStatus;
 
 namespace Quorrel::MobileTools {
 
-class ToolsManager : public SingletonComponent<ToolsManager> {
+class ToolsManager : public SingletonComponent<ToolsManager>, public engine::MessageTarget {
 public:
     static constexpr const char* LogTag = "ToolsManager";
 
@@ -66,15 +69,43 @@ public:
     bool TryGetRemoteConfig(const std::string& key, int& value) const;
     bool TryGetRemoteConfig(const std::string& key, float& value) const;
 
+    // Local notifications on the channel "default". The id comes back as decimal text; empty
+    // while notifications are off or not set up.
+    std::string SendNotification(const std::string& title, const std::string& body, engine::DateTime time,
+                                 const std::string& smallIcon, const std::string& largeIcon);
+    void CancelNotification(const std::string& identifier);
+    // Clears the tray; `all` also cancels the scheduled ones.
+    void CancelNotifications(bool all);
+    bool NotificationEnabled() const { return false; }
+    void NotificationActivate() {}
+
+    enum class ReviewResult : int { None = 0, InnApp = 1, Store = 2 };
+    void RequestReview(bool force, bool useStore, std::function<void(ReviewResult)> callback = {});
+    void DirectlyOpen();
+    std::string StorePageUrl() const;
+    // A store that does not answer within updateCheckTimeout seconds counts as no update.
+    void CheckAppUpdate(std::function<void(const std::string& storeUrl)> onHaveUpdate,
+                        std::function<void()> onDontHaveUpdate);
+    static inline float updateCheckTimeout = 5;
+
+    using ShareCallback = std::function<void(bool success, const std::string& appName)>;
+    static void ShareTextAndLink(const std::string& message, const std::string& url, ShareCallback callback);
+    void OnShareCompleted(const std::string& result);
+    bool ReceiveMessage(const std::string& method, const std::string& message) override;
+
+    void StartANRManager();
+    void StopANRManager();
+    void MakeANR();
+
 protected:
     void OnInitialize() override;
 
     // Service start-ups, each run at most once from Start when its switch is on.
     virtual void StartAnalyticsService();
-    virtual void InitializeNotifications() {}
-    virtual void InitializeAnrManager() {}
+    virtual void InitializeNotifications();
+    virtual void InitializeAnrManager();
     // Ends the watchdog by its mode and releases its class handle.
-    virtual void ShutdownAnrManager() {}
+    virtual void ShutdownAnrManager();
 
     bool isToolsInitialized = false;
     bool isAnalyticsServiceInitialized = false;
@@ -87,7 +118,12 @@ private:
     void StartRemoteConfig();
     void FetchRemoteConfig();
 
+    engine::Routine ReviewRoutine(bool force, bool useStore, std::function<void(ReviewResult)> callback);
+    engine::Routine UpdateRoutine(std::function<void(const std::string&)> onHaveUpdate, std::function<void()> onDontHaveUpdate);
+
     static inline bool _runningInEditor = false;
+    static inline ShareCallback _shareCallback;
+    std::vector<std::uint64_t> _anrSubscriptions;
 };
 
 } // namespace Quorrel::MobileTools
