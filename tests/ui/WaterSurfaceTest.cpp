@@ -1,10 +1,13 @@
+#include <cmath>
 #include <memory>
 
 #include "ScreensTestSupport.h"
+#include "core/water/WaterSled.h"
 #include "core/water/WaterSurfaceFeature.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Canvas2D.h"
 #include "engine/render/Graphics.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 
 using namespace screens_test;
@@ -89,4 +92,18 @@ TEST_F(WaterSurfaceTest, CapturesTheSceneAndDrawsTheWaterOverIt) {
     Draw();
     EXPECT_LT(surface->ReadPixel(240 + int(2 * unitsToPx), 135).b, 0.1f);
     EXPECT_TRUE(feature->Renderers(true).empty());
+}
+
+TEST_F(WaterSurfaceTest, SledKeepsItsEmitterUprightAndHandsTheTurnToTheParticles) {
+    auto* sledGo = engine::GameObject::Create("Sled");
+    auto* emitterGo = engine::GameObject::Create("Splash", &sledGo->transform());
+    auto* particles = emitterGo->AddComponent<engine::ParticleSystem>();
+    auto* sled = sledGo->AddComponent<Quorrel::Frolix::General::Common::WaterSled>();
+    sled->particles = particles;
+    sledGo->transform().SetEulerAngles({0, 0, -30});
+    Frame();
+    EXPECT_NEAR(sled->RotationZ(), 330, 1e-3f);
+    EXPECT_NEAR(particles->main.startRotation.min, 330, 1e-3f);
+    EXPECT_TRUE(particles->main.startRotation.IsConstant());
+    EXPECT_NEAR(std::fmod(emitterGo->transform().eulerAngles().z + 360.f, 360.f), 0, 1e-3f);
 }
