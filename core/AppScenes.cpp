@@ -13,6 +13,8 @@
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
 #include "services/ToolsManager.h"
+#include "services/ads/MobileAdsManager.h"
+#include "ui/popup/PopupManager.h"
 #include "ui/UIRoot.h"
 
 namespace Quorrel::Frolix::General::Common {
@@ -29,8 +31,37 @@ engine::GameObject* Persistent(const char* name) {
     return go;
 }
 
+// The consent prompt goes through the "privacy" popup. Without that popup the prompt is not
+// counted as a load in flight, so the launch goes on with the adverts off until consent.
+void WireAdverts() {
+    using MobileTools::MobileAdsManager;
+    const bool popup = engine::Templates::IsRegistered(UI::UIRoot::PopupKey("privacy"));
+    MobileAdsManager::changeAsyncCount = popup ? std::function<void(int)>([](int delta) {
+        if (auto* m = GameManager::Existing()) m->SetAsyncCount(m->AsyncCount() + delta);
+    }) : std::function<void(int)>();
+    MobileAdsManager::showPrivacyPopup = [](const MobileAdsManager::PrivacyRequest& request) {
+        auto* popups = UI::Popup::PopupManager::Existing();
+        if (!popups || !engine::Templates::IsRegistered(UI::UIRoot::PopupKey("privacy"))) {
+            MobileTools::ToolsManager::LogWarning("GameManager", "No privacy popup: adverts wait for consent");
+            return;
+        }
+        auto onConfirm = request.onConfirm;
+        const int age = MobileAdsManager::Instance() ? MobileAdsManager::Instance()->Age() : 21;
+        popups->Show("privacy", {request.header, request.description, request.confirm},
+                     [onConfirm, age](bool cancelled, const std::optional<UI::Popup::Values>& out) {
+                         if (cancelled || !onConfirm) return;
+                         int chosen = age;
+                         if (out && !out->empty())
+                             if (auto* v = std::any_cast<int>(&out->front())) chosen = *v;
+                         onConfirm(chosen);
+                     });
+    };
+}
+
 void BuildBootstrap(engine::Scene&) {
+    WireAdverts();
     Persistent("ToolsManager")->AddComponent<MobileTools::ToolsManager>();
+    Persistent("MobileAdsManager")->AddComponent<MobileTools::MobileAdsManager>();
     Persistent("SaveManager")->AddComponent<SaveManager>();
     Persistent("DataManager")->AddComponent<DataManager>();
     Persistent("AchievementsManager")->AddComponent<AchievementsManager>();
@@ -45,7 +76,7 @@ void BuildBootstrap(engine::Scene&) {
     manager->emptyScene = AppScenes::Empty;
     manager->loaderScene = AppScenes::Loader;
     manager->homeScene = AppScenes::Home;
-    if (ServicesMaker()) manager->services = ServicesMaker()();
+    manager->services = ServicesMaker() ? ServicesMaker()() : MobileServices::Running();
     go->SetActive(true);
 }
 

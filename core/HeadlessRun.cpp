@@ -8,7 +8,9 @@
 #include "core/level/Level.h"
 #include "core/level/LevelRegistry.h"
 #include "engine/core/Time.h"
+#include "services/ads/MobileAdsManager.h"
 #include "engine/core/World.h"
+#include "engine/core/Scene.h"
 #include "ui/ScreenManager.h"
 #include "ui/game/ScreenGame.h"
 #include "ui/popup/PopupManager.h"
@@ -46,11 +48,18 @@ void PauseAndQuit(const HeadlessRun::Tick& tick) {
 } // namespace
 
 void HeadlessRun::AnswerPopups() {
-    auto* popups = UI::Popup::PopupManager::Existing();
-    if (!popups) return;
-    for (auto* popup : popups->ActivePopups())
-        for (const char* id : PopupsForAPerson)
-            if (popup->Id() == id) popup->Hide(false, UI::Popup::Values{std::any(true)}, false);
+    bool answered = false;
+    if (auto* popups = UI::Popup::PopupManager::Existing())
+        for (auto* popup : popups->ActivePopups())
+            for (const char* id : PopupsForAPerson)
+                if (popup->Id() == id) {
+                    popup->Hide(false, std::nullopt, false);  // the confirm button: the age stays as shown
+                    answered = true;
+                }
+    // No popup on screen yet the consent is awaited: the tap its confirm button would give.
+    auto* ads = MobileTools::MobileAdsManager::Instance();
+    if (!answered && ads && ads->IsWaitingForConsent() && !engine::Templates::IsRegistered("popups/privacy"))
+        ads->ConfirmConsent(ads->Age());
 }
 
 HeadlessRun::Outcome HeadlessRun::Boot(const Tick& tick) {

@@ -1,6 +1,7 @@
 #include "core/MobileServices.h"
 
 #include "services/ToolsManager.h"
+#include "services/ads/MobileAdsManager.h"
 
 namespace Quorrel::Frolix::General::Common {
 
@@ -28,6 +29,20 @@ MobileServices MobileServices::Neutral() {
     s.requestReview = [](bool, bool, std::function<void(ReviewAnswer)> answer) {
         NotStarted("RequestReview");
         if (answer) answer(ReviewAnswer::None);
+    };
+    return s;
+}
+
+MobileServices MobileServices::Running() {
+    using MobileTools::MobileAdsManager;
+    MobileServices s = Neutral();
+    s.adsInitialized = [] {
+        auto* ads = MobileAdsManager::Instance();
+        return ads && ads->IsInitialized();
+    };
+    s.showInterstitialAd = [](std::function<void()> onFinished) {
+        auto* ads = MobileAdsManager::Instance();
+        return ads && ads->ShowInterstitialAd(std::move(onFinished));
     };
     return s;
 }

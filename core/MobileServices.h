@@ -30,6 +30,8 @@ struct MobileServices {
 
     // The neutral set: adverts never ready, no update, no review, notifications dropped.
     static MobileServices Neutral();
+    // The running services: adverts through the advertising manager; the rest neutral for now.
+    static MobileServices Running();
 };
 
 } // namespace Quorrel::Frolix::General::Common
