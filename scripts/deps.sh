@@ -8,7 +8,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
   libbox2d-dev librecast-dev nlohmann-json3-dev libtbb-dev libfmt-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-dejavu-core fontconfig xvfb xauth
+  fonts-dejavu-core fontconfig xvfb xauth ccache
 )
 
 missing=()

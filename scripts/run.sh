@@ -7,7 +7,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 "$ROOT/scripts/deps.sh"
 
 BUILD="${FROLIX_BUILD_DIR:-$ROOT/build}"
-configure "$BUILD"
+configure "$BUILD" "${MAIN_FLAGS[@]}"
 cmake --build "$BUILD" --target frolix -j "$JOBS"
 
 bin="$BUILD/app/frolix"

@@ -16,7 +16,7 @@ run_tests() {
 }
 
 echo "== build/ (warnings are errors)"
-configure "$ROOT/build" -DFROLIX_WERROR=ON
+configure "$ROOT/build" "${MAIN_FLAGS[@]}" -DFROLIX_WERROR=ON
 cmake --build "$ROOT/build" -j "$JOBS"
 run_tests "$ROOT/build"
 
@@ -30,6 +30,8 @@ echo "== build-asan/ (AddressSanitizer, UndefinedBehaviorSanitizer)"
 export ASAN_OPTIONS="detect_leaks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$ROOT/scripts/lsan.supp:print_suppressions=0"
-configure "$ROOT/build-asan" -DFROLIX_SANITIZE=ON -DFROLIX_BENCH=OFF
+# Unoptimised: optimising instrumented code costs several times the build, and the tests run in seconds anyway.
+configure "$ROOT/build-asan" -DFROLIX_SANITIZE=ON -DFROLIX_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O0 -g1 -DNDEBUG"
 cmake --build "$ROOT/build-asan" -j "$JOBS"
 run_tests "$ROOT/build-asan"
