@@ -203,3 +203,27 @@ TEST_F(AdsManagerTest, QueuedActionThatThrowsDoesNotDropTheRest) {
     Frames(1);
     EXPECT_EQ(ran, (std::vector<int>{1, 3, 4}));
 }
+
+TEST_F(AdsManagerTest, ShippedSettingsBootBothNetworksHeadlessWithoutErrors) {
+    MobileAdsSettings::ResetInstance();
+    const auto& s = *MobileAdsSettings::Instance();
+    ASSERT_TRUE(s.adsEnabled);
+    EXPECT_TRUE(s.useAgeLimit);
+    EXPECT_EQ(s.androidSettings.bannerNetworkId, "SecondaryAds");
+    EXPECT_EQ(s.androidSettings.interstitialNetworkId, "PrimaryAds");
+    EXPECT_GT(s.primaryAdsConfig.initializeDelay, 0.f);
+    EXPECT_EQ(s.primaryAdsConfig.headlessInitializeDelay, 0.f);
+    engine::Log::ResetCounts();
+    auto* m = ReadyManager();
+    for (int i = 0; i < 30; ++i) {
+        platform::PrimaryAdsSdk::WaitIdle();
+        Frames(2);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));  // the simulated loads take 0.2 s
+    }
+    ASSERT_TRUE(m->IsInitialized());
+    EXPECT_TRUE(m->GetAdNetworkHandler("PrimaryAds")->isInitialized);
+    EXPECT_TRUE(m->GetAdNetworkHandler("SecondaryAds")->isInitialized);
+    EXPECT_EQ(m->InterstitialAdState(), State::Loaded);
+    EXPECT_EQ(m->BannerAdState(), State::Loaded);
+    EXPECT_EQ(engine::Log::Count(engine::LogLevel::Error), 0);
+}
