@@ -122,8 +122,10 @@ engine::Routine GameManager::LoadLoader() {
     if (!loaderScene.empty()) {
         auto load = engine::SceneManager::LoadSceneAsync(loaderScene, engine::LoadSceneMode::Additive);
         load->allowSceneActivation = false;
-        co_await engine::Until([&] { return load->isDone() || load->progress() >= 0.9f; });
-        SetProgress(load->progress() * 0.25f);
+        co_await engine::Until([&] {
+            SetProgress(load->progress() * 0.25f);
+            return load->isDone() || load->progress() >= 0.9f;
+        });
         load->allowSceneActivation = true;
         co_await load;
         co_await engine::NextFrame();

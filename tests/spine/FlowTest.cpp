@@ -4,6 +4,7 @@
 
 #include "core/Tournament.h"
 #include "engine/base/Preferences.h"
+#include "ui/screens/ScreenLoading.h"
 #include "tests/spine/SpineFixture.h"
 
 namespace spine {
@@ -26,6 +27,22 @@ TEST_F(SpineTest, BootReachesMainWithRemindersAndOpenGame) {
     for (int i = 0; i < 3; ++i)
         EXPECT_NEAR(engine::DateTime::SecondsBetween(now, notifications[i].fire) / 3600.0, hours[i], 0.1) << i;
     EXPECT_TRUE(SaveManager::Personal().IsNotificationScheduled());
+}
+
+TEST_F(SpineTest, BootProgressClimbsThroughTheQuartersToOne) {
+    General::Common::AppScenes::LoadBootstrap();
+    std::vector<float> seen;
+    ASSERT_TRUE(RunUntil([&] {
+        auto* m = GameManager::Existing();
+        if (auto* loading = m ? m->Loading() : nullptr) seen.push_back(loading->Progress());
+        return m && m->IsLaunched();
+    }));
+    ASSERT_FALSE(seen.empty());
+    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+    EXPECT_FLOAT_EQ(seen.back(), 1.f);
+    for (float quarter : {0.25f, 0.5f, 0.75f})
+        EXPECT_TRUE(std::any_of(seen.begin(), seen.end(), [&](float p) { return p > quarter - 0.25f && p <= quarter; }))
+            << "a value in the quarter up to " << quarter;
 }
 
 TEST_F(SpineTest, BootWithTheSwitchOffSchedulesNoReminders) {
