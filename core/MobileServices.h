@@ -26,11 +26,11 @@ struct MobileServices {
                        const std::string& largeIcon, engine::DateTime fireTime)>
         sendNotification;
     std::function<void(bool all)> cancelNotifications;
-    std::function<void(bool force, bool fromPreRequest, std::function<void(ReviewAnswer)>)> requestReview;
+    std::function<void(bool force, bool useStore, std::function<void(ReviewAnswer)>)> requestReview;
 
     // The neutral set: adverts never ready, no update, no review, notifications dropped.
     static MobileServices Neutral();
-    // The running services: adverts through the advertising manager; the rest neutral for now.
+    // The running services: adverts through the advertising manager, the rest through the tools.
     static MobileServices Running();
 };
 

@@ -228,3 +228,28 @@ TEST_F(SpineTest, VariantsAvoidRepeatingTheLastSceneAndCanBeChosen) {
 
 } // namespace
 } // namespace spine
+
+#include "platform/notifications/NotificationCenter.h"
+
+namespace spine {
+namespace {
+
+TEST_F(SpineTest, TheRunningToolsKeepTheThreeRemindersInTheNotificationFile) {
+    General::Common::AppScenes::SetServices(nullptr);  // the app's own services
+    Quorrel::MobileTools::ToolsSettings::Instance()->notificationEnabled = true;
+    auto* m = Boot();
+    ASSERT_TRUE(m);
+    const auto scheduled = platform::NotificationCenter::Scheduled();
+    ASSERT_EQ(scheduled.size(), 3u);
+    const auto now = engine::Clock::NowLocal();
+    const double hours[] = {24, 72, 168};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(scheduled[i].title, "Frolix");
+        EXPECT_EQ(scheduled[i].smallIcon, "ic_small");
+        EXPECT_EQ(scheduled[i].largeIcon, "ic_large");
+        EXPECT_NEAR(engine::DateTime::SecondsBetween(now, scheduled[i].fireTime) / 3600.0, hours[i], 0.1) << i;
+    }
+}
+
+} // namespace
+} // namespace spine
