@@ -64,7 +64,7 @@ void GameManager::Awake() {
 }
 
 void GameManager::Start() {
-    if (Instance() != this) return;
+    if (Instance() != this || homeScene.empty()) return;
     StartRoutine(LoadLoader());
 }
 

@@ -30,10 +30,11 @@ public:
     static constexpr float LevelReadySeconds = 10;
     static constexpr float AdsWaitSeconds = 3;
 
-    // Designer-set: scene names.
-    std::string emptyScene = "Empty";
-    std::string loaderScene = "Loader";
-    std::string homeScene = "Home";
+    // Designer-set: scene names, set by the bootstrap scene. A manager without a home scene
+    // (one made on demand by tests and tools) runs no launch.
+    std::string emptyScene;
+    std::string loaderScene;
+    std::string homeScene;
     LocalizedString dayOneNotification{"", "notification_day_one"};
     LocalizedString dayTwoNotification{"", "notification_day_two"};
     LocalizedString dayThreeNotification{"", "notification_day_three"};
