@@ -243,6 +243,12 @@ TEST_F(AchievementsTest, ShippedCatalogueHoldsEveryBoundAchievement) {
                            E::FamilyArena, E::FamilyOneButton, E::FamilySurvival, E::FamilySteering, E::Secrets})
         EXPECT_TRUE(ids.count(id)) << id;
     EXPECT_EQ(data->Get(E::Secrets)->type, AchievementType::EasterEggs);
+    for (const char* locale : {"en", "ru"}) {
+        ASSERT_TRUE(engine::Localization::SelectLocale(locale));
+        for (const auto& info : data->AchievementInfos())
+            for (const auto* text : {&info.name, &info.description})
+                EXPECT_TRUE(engine::Localization::Has(text->table, text->entry)) << locale << " " << text->entry;
+    }
     EXPECT_EQ(data->Get(E::FamilyTable)->type, AchievementType::Unique);
 }
 
