@@ -1,6 +1,7 @@
 #include "core/water/WaterManager.h"
 
 #include "core/audio/SoundOneShot.h"
+#include "core/menu/MenuManager.h"
 #include "engine/ui/RectTransform.h"
 
 namespace Quorrel::Frolix::General::Common {
@@ -82,7 +83,7 @@ void WaterManager::MoveWater(Move move, bool immediate) {
 void WaterManager::PlayFlip() { SoundOneShot::Play(SoundType::Flip, 1); }
 
 void WaterManager::BackGroundActive(bool active) {
-    if (backgroundHandler) backgroundHandler(active);
+    if (auto* menu = Menu::MenuManager::Existing()) menu->SetActive(active);
 }
 
 } // namespace Quorrel::Frolix::General::Common

@@ -1,7 +1,6 @@
 #pragma once
 // The sheet of water that covers page changes and pauses: a full-screen UI panel that slides in
 // from a side or rises from the bottom, and slides or sinks away again.
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -38,8 +37,6 @@ public:
     void MoveWater(Move move, bool immediate);
     // Shows or hides the menu backdrop behind the water, when a menu is loaded.
     void BackGroundActive(bool active);
-    // The loaded menu's backdrop switch; the menu sets it while it lives.
-    static inline std::function<void(bool)> backgroundHandler;
     engine::ui::RectTransform* RT();
 
     Move Last() const { return _last; }

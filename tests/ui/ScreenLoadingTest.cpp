@@ -25,6 +25,7 @@ namespace {
 class CountingGameManager : public GameManager {
 public:
     int starts = 0;
+    void Start() override {}  // no launch: the test drives the screen
     void StartGame() override { ++starts; }
 };
 

@@ -48,7 +48,7 @@ protected:
         }
         engine::Templates::Register("test/broken", [](engine::Transform*) -> engine::GameObject* { return nullptr; });
 
-        game = GameManager::Instance();
+        game = MakeGameManager();
         auto* go = engine::GameObject::Create("Screens", Root());
         go->SetActive(false);  // the designer values go in before it wakes
         manager = go->AddComponent<ScreenManager>();

@@ -2,6 +2,7 @@
 // A fresh world with a 1920 x 1080 overlay canvas for every case, and frame stepping.
 #include <gtest/gtest.h>
 
+#include "core/GameManager.h"
 #include "engine/base/Log.h"
 #include "engine/core/Input.h"
 #include "engine/core/TestWorld.h"
@@ -12,6 +13,16 @@
 #include "engine/ui/RectTransform.h"
 
 namespace screens_test {
+
+// A GameManager that runs no launch: the tests drive the scene states themselves.
+class QuietGameManager : public Quorrel::Frolix::General::Common::GameManager {
+public:
+    void Start() override {}
+};
+
+inline Quorrel::Frolix::General::Common::GameManager* MakeGameManager() {
+    return engine::GameObject::Create("GameManager")->AddComponent<QuietGameManager>();
+}
 
 class ScreensTest : public ::testing::Test {
 protected:

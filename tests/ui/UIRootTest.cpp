@@ -36,7 +36,7 @@ protected:
         hooks[1] = engine::World::AddHook(engine::Phase::Render, [] { engine::Graphics::canvas()->EndFrame(); }, 1000000);
         engine::World::Destroy(&canvas->gameObject());  // the root brings its own canvas
         UIRoot::RegisterTemplates();
-        game = GameManager::Instance();
+        game = MakeGameManager();
         root = engine::Templates::Instantiate(UIRoot::TemplateKey);
     }
     void TearDown() override {

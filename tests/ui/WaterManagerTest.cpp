@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "ScreensTestSupport.h"
+#include "core/menu/MenuManager.h"
 #include "core/water/WaterManager.h"
 #include "core/water/WaveImage.h"
 #include "engine/ui/Graphic.h"
@@ -178,4 +179,17 @@ TEST_F(WaterTest, WaveImageCutsQuadsIntoCellsOnce) {
     wave->ModifyMesh(narrow);
     EXPECT_EQ(wave->SubdivisionCount(), 2);
     EXPECT_EQ(wave->CachedQuadCount(), 10);
+}
+
+TEST_F(WaterTest, TheBackdropSwitchReachesTheMenuWhenOneIsLoaded) {
+    water->BackGroundActive(false);  // no menu: nothing happens
+    auto* backdrop = engine::GameObject::Create("Backdrop");
+    auto* menuGo = engine::GameObject::Create("Menu");
+    menuGo->SetActive(false);  // never started: only its switch is wanted here
+    auto* menu = menuGo->AddComponent<Quorrel::Frolix::Menu::MenuManager>();
+    menu->backgrounds = {backdrop};
+    water->BackGroundActive(false);
+    EXPECT_FALSE(backdrop->activeSelf());
+    water->BackGroundActive(true);
+    EXPECT_TRUE(backdrop->activeSelf());
 }
