@@ -16,7 +16,11 @@
 #include "engine/base/Random.h"
 #include "engine/base/WorkerPool.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/base/MainThreadQueue.h"
 #include "engine/core/Input.h"
+#include "engine/core/Messages.h"
+#include "platform/native/AnrManagerPlugin.h"
+#include "platform/native/NativeBridge.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -138,6 +142,12 @@ bool Setup(const AppOptions& options) {
     engine::SpriteAtlas::Load(engine::Assets::Path("sprites.json").string());
     // Headless runs use the silent backend: the same calls and bookkeeping, no device.
     engine::AudioSystem::Init(options.headless);
+    // Plug-in answers reach their object on the main thread, in the next frame, as on a phone.
+    platform::NativeBridge::SetMessageSink([](const std::string& object, const std::string& method, const std::string& message) {
+        engine::MainThreadQueue::Post([=] { engine::Messages::Send(object, method, message); });
+    });
+    // The frozen-frame watchdog takes each finished frame as the sign of life.
+    engine::World::AddHook(engine::Phase::EndOfFrame, [] { platform::AnrManagerPlugin::Heartbeat(); });
     return true;
 }
 
