@@ -139,8 +139,10 @@ TEST_F(PopupTest, HideDuringTheShowCutsItShort) {
     Run(0.15);
     EXPECT_EQ(popup->GetState(), State::Hidding);  // the show never completes into Shown
     EXPECT_LT(popup->transitions[0].canvasGroup->alpha, 1);
+    engine::Ref<LoggingPopup> ref(popup);
     Run(0.3);
-    EXPECT_EQ(popup->GetState(), State::Hidden);
+    // A hidden popup is released: it is gone, or still there only as Hidden.
+    EXPECT_TRUE(!ref || ref->GetState() == State::Hidden);
 }
 
 TEST_F(PopupTest, TwoPopupsOfOneIdLeaveTheListByIdentity) {
