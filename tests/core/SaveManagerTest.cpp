@@ -491,6 +491,7 @@ public:
     std::string cloudText;
     std::vector<std::string> keys;
     std::vector<std::string> uploads;
+    void Start() override {}  // signed in only when the case says so
     void SignIn() { _isInitialized = true; }
     engine::Task<std::pair<bool, std::string>> LoadData(const std::string& key) override {
         keys.push_back(key);
