@@ -83,7 +83,8 @@ void ToolsManager::RequestReview(bool force, bool useStore, std::function<void(R
 engine::Routine ToolsManager::ReviewRoutine(bool force, bool useStore, std::function<void(ReviewResult)> callback) {
     auto answer = std::make_shared<std::optional<std::string>>();
     platform::StoreServices::RequestReviewFlow([answer](const std::string& e) { *answer = e; });
-    co_await engine::Until([answer] { return answer->has_value(); });
+    auto answered = engine::Until([answer] { return answer->has_value(); });
+    co_await answered;  // bound first: see engine/core/Routine.h
     if (!answer->value().empty()) {
         LogError(LogTag, "Android review error: " + answer->value());
         if (force) {
@@ -97,7 +98,8 @@ engine::Routine ToolsManager::ReviewRoutine(bool force, bool useStore, std::func
     }
     auto launched = std::make_shared<std::optional<std::string>>();
     platform::StoreServices::LaunchReviewFlow([launched](const std::string& e) { *launched = e; });
-    co_await engine::Until([launched] { return launched->has_value(); });
+    auto ended = engine::Until([launched] { return launched->has_value(); });
+    co_await ended;  // bound first: see engine/core/Routine.h
     if (!launched->value().empty()) {
         LogError(LogTag, "Android review error: " + launched->value());
         if (useStore) {
@@ -133,7 +135,8 @@ engine::Routine ToolsManager::UpdateRoutine(std::function<void(const std::string
         co_await engine::RealSeconds(seconds);
         *flag = true;
     }(timedOut, updateCheckTimeout));
-    co_await engine::Until([info, timedOut] { return info->has_value() || *timedOut; });
+    auto settled = engine::Until([info, timedOut] { return info->has_value() || *timedOut; });
+    co_await settled;  // bound first: see engine/core/Routine.h
     StopRoutine(timer);
     if (info->has_value() && (*info)->requestOk && (*info)->updateAvailable) {
         LogWarning(LogTag, fmt::format("App have Update with priority {0}", (*info)->priority));

@@ -177,6 +177,10 @@ struct PredicateWait {
     }
     void await_resume() const noexcept {}
 };
+// g++ 12 mishandles a lambda temporary inside a co_await expression: a capture that owns something
+// (a shared_ptr) is released twice. Bind such a wait to a name first:
+//   auto answered = engine::Until([done] { return *done; });
+//   co_await answered;
 // Waits until the predicate holds (checked now, then each frame after Update).
 inline PredicateWait<WaitKind::Until> Until(std::function<bool()> pred) { return {std::move(pred)}; }
 // Waits while the predicate holds.

@@ -255,7 +255,8 @@ engine::Routine MobileAdsManager::ReachabilityRoutine() {
                 *answer = {ok, error};
                 *done = true;
             });
-            co_await engine::Until([done] { return *done; });
+            auto answered = engine::Until([done] { return *done; });
+            co_await answered;  // bound first: see engine/core/Routine.h
             if (answer->first) {
                 InitializeAds();
                 co_return;

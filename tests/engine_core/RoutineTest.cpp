@@ -218,3 +218,25 @@ TEST_F(RoutineTest, WorkerTaskExceptionReachesTheAwaiter) {
     EXPECT_TRUE(caught);
     EXPECT_TRUE(t.IsCompleted());
 }
+
+TEST_F(RoutineTest, BoundPredicateCapturingASharedPointerIsReleasedOnce) {
+    auto done = std::make_shared<bool>(false);
+    std::weak_ptr<bool> watch = done;
+    host->StartRoutine([](std::shared_ptr<bool> d) -> Routine {
+        for (int i = 0; i < 2; ++i) {
+            auto flag = std::make_shared<bool>(false);
+            *d = false;
+            auto wait = Until([flag, d] { return *d; });  // bound first, as Routine.h asks
+            co_await wait;
+        }
+        co_await RealSeconds(1);
+    }(done));
+    Frames(1);
+    *done = true;
+    Frames(2);
+    *done = true;
+    Frames(2);
+    World::Reset();
+    done.reset();
+    EXPECT_TRUE(watch.expired());
+}
