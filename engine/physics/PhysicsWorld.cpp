@@ -610,6 +610,21 @@ void PhysicsWorld::Step(float dt) {
     _stepping = false;
 }
 
+// The record of a touching pair, made on first sight with the bodies' velocities before the step.
+static PairRecord& RecordPair(std::map<PairKey, PairRecord>& out, const PairKey& key, Collider2D* first,
+                              Collider2D* second, bool trigger) {
+    auto [it, fresh] = out.try_emplace(key);
+    PairRecord& rec = it->second;
+    if (fresh) {
+        rec.first = first;
+        rec.second = second;
+        rec.trigger = trigger;
+        rec.velocityFirst = Access::State(*first).body->preStepVelocity;
+        rec.velocitySecond = Access::State(*second).body->preStepVelocity;
+    }
+    return rec;
+}
+
 void PhysicsWorld::GatherContacts(std::map<PairKey, PairRecord>& out) {
     for (b2Contact* ct = _world->GetContactList(); ct; ct = ct->GetNext()) {
         if (!ct->IsTouching() || !ct->IsEnabled()) continue;
@@ -623,15 +638,7 @@ void PhysicsWorld::GatherContacts(std::map<PairKey, PairRecord>& out) {
         Collider2D* first = flip ? cb : ca;
         Collider2D* second = flip ? ca : cb;
         PairKey key{first->physicsId(), second->physicsId(), trigger};
-        auto [it, fresh] = out.try_emplace(key);
-        PairRecord& rec = it->second;
-        if (fresh) {
-            rec.first = first;
-            rec.second = second;
-            rec.trigger = trigger;
-            rec.velocityFirst = Access::State(*first).body->preStepVelocity;
-            rec.velocitySecond = Access::State(*second).body->preStepVelocity;
-        }
+        PairRecord& rec = RecordPair(out, key, first, second, trigger);
         if (trigger) continue;
         b2WorldManifold wm;
         ct->GetWorldManifold(&wm);
@@ -691,15 +698,7 @@ void PhysicsWorld::OverlapPass(std::map<PairKey, PairRecord>& out) {
                 int count = 0;
                 bool swapped = false;
                 if (!trigger && !CollideFixtures(f, g, wm, count, swapped)) continue;
-                auto [it, fresh] = out.try_emplace(key);
-                PairRecord& rec = it->second;
-                if (fresh) {
-                    rec.first = first;
-                    rec.second = second;
-                    rec.trigger = trigger;
-                    rec.velocityFirst = Access::State(*first).body->preStepVelocity;
-                    rec.velocitySecond = Access::State(*second).body->preStepVelocity;
-                }
+                PairRecord& rec = RecordPair(out, key, first, second, trigger);
                 if (trigger) continue;
                 // wm's normal points from f's collider (or g's when swapped) to the other.
                 bool fromFirst = (swapped ? d : c) == first;
