@@ -9,6 +9,8 @@
 #include "core/AppScenes.h"
 #include "core/HeadlessRun.h"
 #include "core/level/LevelRegistry.h"
+#include "platform/ads/AdsSimulation.h"
+#include "ui/AdvertPlaceholder.h"
 #endif
 
 namespace app {
@@ -39,6 +41,8 @@ int PrepareGame(AppOptions& options) {
     if (options.headless && !options.seed && (options.boot || !options.level.empty()))
         options.seed = std::int64_t(std::random_device{}() & 0x7fffffff);
     SetFirstScene([] { AppScenes::LoadBootstrap(); });
+    // In the window a full-screen advert is a placeholder a person watches or closes.
+    if (!options.headless) platform::SetAdPresenter(&Quorrel::Frolix::UI::AdvertPlaceholder::Present);
     SetHeadlessMode({[](const AppOptions& o) { return o.boot || !o.level.empty(); },
                      [](const AppOptions& o, const std::function<void()>& tick) {
                          if (o.boot) return ToResult(HeadlessRun::Boot(tick));

@@ -18,6 +18,8 @@ public:
     static constexpr const char* CharactersKey = "DataCharacters";
     static constexpr const char* LevelsKey = "DataLevels";
     static constexpr const char* PuzzlesKey = "DataPuzzles";
+    // One catalogue record per minigame, joined to "DataLevels".
+    static constexpr const char* LevelsFolder = "levels";
 
     DataManager() { dontDestroyOnLoad = true; }
 

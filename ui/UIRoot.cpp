@@ -6,6 +6,8 @@
 #include "engine/ui/Effects.h"
 #include "ui/UICamera.h"
 #include "ui/UIFactory.h"
+#include "ui/game/Hand.h"
+#include "ui/game/ScreenGame.h"
 #include "ui/screens/ScreenLoading.h"
 
 namespace Quorrel::Frolix::UI {
@@ -135,6 +137,8 @@ engine::GameObject* UIRoot::Build(engine::Transform* parent) {
 
 void UIRoot::RegisterTemplates() {
     Screens::ScreenLoading::RegisterTemplate();
+    Screens::ScreenGame::RegisterTemplate();
+    Hand::RegisterTemplate();
     engine::Templates::Register(TemplateKey, &UIRoot::Build);
 }
 

@@ -3,7 +3,10 @@
 #include <algorithm>
 
 #include "core/data/CataloguePicks.h"
+#include "core/level/LevelRegistry.h"
 #include "core/utils/JsonRead.h"
+#include "engine/base/FileStore.h"
+#include "engine/base/Log.h"
 
 namespace Quorrel::Frolix::General::Data {
 
@@ -68,6 +71,42 @@ std::string LevelsData::GetIdByScene(std::string_view scene) const {
 }
 
 bool LevelsData::IsNew(const Level& level) const { return Common::IsNewRelease(level.release, daysNewLevel); }
+
+void LevelsData::AddRecordsFrom(const std::filesystem::path& folder) {
+    std::error_code ec;
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+        if (entry.is_regular_file() && entry.path().extension() == ".json") files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    for (const auto& file : files) {
+        std::string text;
+        if (engine::FileStore::Read(file, text) != engine::ReadStatus::Ok) {
+            engine::Log::Errorf("Level record {} could not be read", file.string());
+            continue;
+        }
+        Level record;
+        try {
+            const auto j = nlohmann::json::parse(text);
+            if (!j.is_object()) throw std::runtime_error("not a JSON object");
+            record = j.get<Level>();
+        } catch (const std::exception& e) {
+            engine::Log::Errorf("Level record {} is unreadable: {}", file.string(), e.what());
+            continue;
+        }
+        if (record.id.empty()) {
+            engine::Log::Errorf("Level record {} has no id; skipped", file.string());
+            continue;
+        }
+        auto same = std::find_if(levels.begin(), levels.end(), [&](const Level& l) { return l.id == record.id; });
+        if (same != levels.end()) *same = std::move(record);
+        else levels.push_back(std::move(record));
+    }
+    const auto& known = Games::LevelRegistry::KnownIds();
+    auto rank = [&](const Level& l) {
+        return std::size_t(std::find(known.begin(), known.end(), l.id) - known.begin());
+    };
+    std::stable_sort(levels.begin(), levels.end(), [&](const Level& a, const Level& b) { return rank(a) < rank(b); });
+}
 
 void from_json(const nlohmann::json& j, Level& l) {
     Json::Read(j, "id", l.id);

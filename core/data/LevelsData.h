@@ -1,5 +1,6 @@
 #pragma once
 // The minigame catalogue.
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,6 +32,11 @@ public:
     std::string GetIdByScene(std::string_view scene) const;
     // Whole days since the level's release below daysNewLevel.
     bool IsNew(const Level& level) const;
+
+    // Joins one record per file of `folder` (each minigame keeps its own, so none shares a file):
+    // a record replaces one of the same id; the list then follows the collection's order.
+    // Unreadable files are logged and skipped.
+    void AddRecordsFrom(const std::filesystem::path& folder);
 
     const std::vector<Level>& Levels() const { return levels; }
     int DaysNewLevel() const { return daysNewLevel; }

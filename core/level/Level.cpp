@@ -29,6 +29,20 @@ void Level::Start() {
             _pauseSub = screen->OnPause.Subscribe([self](bool pause) {
                 if (self) self->PauseGame(pause);
             });
+            // A skip after the end would rank the match a second time.
+            _skipSub = screen->OnSkip.Subscribe([self] {
+                if (self && !self->IsEnded()) self->SkipGame();
+            });
+            _leaveSub = screen->OnLeave.Subscribe([](UI::Screens::ScreenGame::Leave where) {
+                auto* manager = GameManager::Existing();
+                if (!manager) return;
+                switch (where) {
+                case UI::Screens::ScreenGame::Leave::Home: manager->BackToHome(); break;
+                case UI::Screens::ScreenGame::Leave::Restart: manager->RestartGame(); break;
+                case UI::Screens::ScreenGame::Leave::Puzzle: manager->LoadPuzzle(false); break;
+                }
+            });
+            screen->canPauseGame = [self] { return self && self->GameStarted() && !self->GamePaused(); };
         }
     }
     if (auto* music = General::Common::BackgroundMusic::Existing())
@@ -41,8 +55,11 @@ void Level::OnDestroy() {
             for (auto& data : screen->playerData)
                 if (auto* joystick = data.joystick.Get()) joystick->Clear();
             screen->OnPause.Unsubscribe(_pauseSub);
+            screen->OnSkip.Unsubscribe(_skipSub);
+            screen->OnLeave.Unsubscribe(_leaveSub);
+            screen->canPauseGame = nullptr;
         }
-        _pauseSub = 0;
+        _pauseSub = _skipSub = _leaveSub = 0;
     }
     Singleton<Level>::OnDestroy();
 }
@@ -94,6 +111,7 @@ void Level::EndGame(float delay) {
         _game.coins = prize;
         General::Common::SaveManager::Personal().AddScore(General::Common::ScoreType::Win);
     }
+    OnMatchEnded.Invoke(*this);
     engine::Ref<Level> self(this);
     StartRoutine(WaitDelay(delay, [self] {
         if (self) self->HandOver();
@@ -103,6 +121,7 @@ void Level::EndGame(float delay) {
 void Level::HandOver() {
     const bool personFirst = !_game.players.empty() && !_game.players.front().ai;
     General::Common::SoundOneShot::Play(personFirst ? SoundType::EndLevel : SoundType::LoseLevel, 0.4f, 0);
+    OnHandOver.Invoke(*this);
     if (auto* manager = GameManager::Existing()) manager->GameEnded();
 }
 

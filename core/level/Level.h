@@ -58,6 +58,11 @@ public:
     // Seconds of the game clock (scaled time since the app started).
     static float GameClock();
 
+    // Raised once per match: when it ends (ranked, prize booked) and when its Game is handed to
+    // the challenge flow. Headless runs and tests count them.
+    static inline engine::Event<const Level&> OnMatchEnded;
+    static inline engine::Event<const Level&> OnHandOver;
+
 protected:
     // Subclass EndGame overrides test this first: false once the match has ended, so a second
     // end, a late knock-out or a resume during the end delay ranks and pays nothing again.
@@ -76,7 +81,7 @@ private:
     void HandOver();
 
     engine::Ref<UI::Screens::ScreenGame> _screenGame;
-    engine::Subscription _pauseSub = 0;
+    engine::Subscription _pauseSub = 0, _skipSub = 0, _leaveSub = 0;
     bool _ended = false;
 };
 

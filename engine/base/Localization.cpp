@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fmt/format.h>
 #include <map>
 #include <mutex>
@@ -87,6 +88,27 @@ const Tables& TablesOf(const std::string& code) {
         }
     } catch (const std::exception& e) {
         Log::Errorf("Localization: string table {} is unreadable: {}", path.string(), e.what());
+    }
+    // A minigame or screen keeps its own table in strings/<locale>/<table>.json, so no two of them
+    // share a file; the file's stem names the table.
+    std::error_code ec;
+    std::vector<std::filesystem::path> extra;
+    for (const auto& entry : std::filesystem::directory_iterator(StringsDir() / code, ec))
+        if (entry.is_regular_file() && entry.path().extension() == ".json") extra.push_back(entry.path());
+    std::sort(extra.begin(), extra.end());
+    for (const auto& file : extra) {
+        std::string body;
+        if (FileStore::Read(file, body) != ReadStatus::Ok) {
+            Log::Errorf("Localization: string table {} could not be read", file.string());
+            continue;
+        }
+        try {
+            const auto root = nlohmann::json::parse(body);
+            if (!root.is_object()) throw std::runtime_error("not a JSON object");
+            Flatten(root, "", tables[file.stem().string()]);
+        } catch (const std::exception& e) {
+            Log::Errorf("Localization: string table {} is unreadable: {}", file.string(), e.what());
+        }
     }
     return tables;
 }

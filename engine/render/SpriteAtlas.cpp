@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <numbers>
 #include <set>
@@ -412,6 +413,36 @@ SpriteAtlas& SpriteAtlas::Shared() {
 bool SpriteAtlas::Load(const std::string& path) { return Shared().LoadFile(path); }
 Sprite SpriteAtlas::Get(std::string_view name) { return Shared().Find(name); }
 
+namespace {
+// Each minigame or screen keeps its sprites in "<atlas stem>/<name>.json" beside the main file, so
+// no two of them share one file. Their entries and palette colours join the main document; the
+// main file's defaults and face parts apply to them.
+void MergeSideFiles(const std::string& path, Json& doc) {
+    const std::filesystem::path main(path);
+    const auto folder = main.parent_path() / main.stem();
+    std::error_code ec;
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+        if (entry.is_regular_file() && entry.path().extension() == ".json") files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    if (files.empty() || !doc.is_object()) return;
+    for (const auto& file : files) {
+        std::ifstream side(file);
+        Json extra = Json::parse(side, nullptr, false, true);
+        if (extra.is_discarded() || !extra.is_object() || !extra.contains("sprites") || !extra["sprites"].is_object()) {
+            Log::Errorf("The sprite file \"{}\" has no \"sprites\" object; skipped", file.string());
+            continue;
+        }
+        for (auto& [name, def] : extra["sprites"].items()) {
+            if (doc["sprites"].contains(name)) Log::Warningf("{}: sprite \"{}\" replaces an earlier one", file.string(), name);
+            doc["sprites"][name] = def;
+        }
+        if (auto pal = extra.find("palette"); pal != extra.end() && pal->is_object())
+            for (auto& [k, v] : pal->items()) doc["palette"][k] = v;
+    }
+}
+} // namespace
+
 bool SpriteAtlas::LoadFile(const std::string& path) {
     std::ifstream in(path);
     if (!in) {
@@ -423,6 +454,7 @@ bool SpriteAtlas::LoadFile(const std::string& path) {
         Log::Errorf("The sprite atlas \"{}\" is not valid JSON", path);
         return false;
     }
+    MergeSideFiles(path, doc);
     return LoadJson(doc, path);
 }
 

@@ -6,6 +6,21 @@
 
 namespace platform {
 
+namespace {
+std::mutex presenterMutex;
+AdPresenter presenter;
+
+AdPresenter Presenter() {
+    std::lock_guard lock(presenterMutex);
+    return presenter;
+}
+} // namespace
+
+void SetAdPresenter(AdPresenter p) {
+    std::lock_guard lock(presenterMutex);
+    presenter = std::move(p);
+}
+
 void AdScript::ScriptLoad(AdKind kind, bool succeeds) {
     std::lock_guard lock(mutex_);
     loads_[kind].push_back(succeeds);
@@ -179,9 +194,21 @@ void PrimaryAdsSdk::Show(AdKind kind) {
             return;
         }
         if (callbacks.onShown) callbacks.onShown();
-        if (kind == AdKind::Rewarded && outcome == ShowOutcome::Completed && callbacks.onRewarded)
-            callbacks.onRewarded("coins", 1);
-        if (callbacks.onDismissed) callbacks.onDismissed();
+        auto finish = [kind, callbacks](ShowOutcome how) {
+            if (kind == AdKind::Rewarded && how == ShowOutcome::Completed && callbacks.onRewarded)
+                callbacks.onRewarded("coins", 1);
+            if (callbacks.onDismissed) callbacks.onDismissed();
+        };
+        if (auto present = Presenter(); present && kind != AdKind::Banner) {
+            // Shown on the main thread; the network's reports still come from its worker.
+            engine::MainThreadQueue::Post([present, kind, finish] {
+                present(kind, [finish](ShowOutcome how) {
+                    Primary().worker.Post(std::chrono::milliseconds(0), [finish, how] { finish(how); });
+                });
+            });
+            return;
+        }
+        finish(outcome);
     });
 }
 
@@ -323,6 +350,15 @@ void SecondaryAdsSdk::Show(AdKind kind, const std::string& placement) {
             return;
         }
         if (st.listener.onShowStart) st.listener.onShowStart(placement);
+        if (auto present = Presenter(); present && kind != AdKind::Banner) {
+            const auto generation = st.generation;
+            present(kind, [placement, generation](ShowOutcome how) {
+                auto& now = Secondary();
+                if (now.generation != generation) return;  // the network was reset meanwhile
+                if (now.listener.onShowComplete) now.listener.onShowComplete(placement, how == ShowOutcome::Completed);
+            });
+            return;
+        }
         if (st.listener.onShowComplete) st.listener.onShowComplete(placement, outcome == ShowOutcome::Completed);
     });
 }

@@ -19,6 +19,12 @@ enum class AdKind { Banner, Interstitial, Rewarded };
 // How a full-screen advert ends: watched to the end, closed early, or never shown.
 enum class ShowOutcome { Completed, Skipped, Failed };
 
+// Where a full-screen advert appears. With none (headless runs, tests) the script decides at
+// once; the window installs one that shows a placeholder and reports, on the main thread, how
+// it ended. A scripted failure still fails before anything is shown.
+using AdPresenter = std::function<void(AdKind kind, std::function<void(ShowOutcome)> done)>;
+void SetAdPresenter(AdPresenter presenter);
+
 // Scripted outcomes per kind, taken in order; an empty script means success / Completed.
 class AdScript {
 public:

@@ -1,3 +1,5 @@
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
 
@@ -207,6 +209,29 @@ TEST(CatalogueJson, ReadsRecordsAndKeepsDefaults) {
     EXPECT_EQ(d.levels[0].label.table, "Levels");
     EXPECT_EQ(d.levels[0].release, (SerializableDate{2026, 3, 9}));
     EXPECT_TRUE(nlohmann::json::parse(R"({"levels":[]})").get<LevelsData>().levels.empty());
+}
+
+TEST_F(LevelsDataTest, RecordFilesJoinReplaceAndFollowTheCollectionOrder) {
+    const auto folder = engine::DataFolder::Path() / "levels";
+    std::filesystem::create_directories(folder);
+    auto write = [&](const char* name, const std::string& text) { std::ofstream(folder / name) << text; };
+    write("Race.json", R"({"id":"Race","prize":30,"scenes":["Race"]})");
+    write("Memory.json", R"({"id":"Memory","prize":10,"scenes":["Memory"]})");
+    write("Broken.json", "{ nope");
+    write("NoId.json", R"({"prize":5})");
+    LevelsData data;
+    data.levels.resize(2);
+    data.levels[0].id = "Race";
+    data.levels[0].prize = 1;
+    data.levels[1].id = "Zz";
+    data.AddRecordsFrom(folder);
+    std::vector<std::string> ids;
+    for (const auto& l : data.levels) ids.push_back(l.id);
+    EXPECT_EQ(ids, (std::vector<std::string>{"Memory", "Race", "Zz"}));
+    EXPECT_EQ(data.GetPrize("Race"), 30);
+    EXPECT_EQ(engine::Log::Count(engine::LogLevel::Error), 2);
+    data.AddRecordsFrom(folder / "missing");  // no folder: nothing changes, nothing logged
+    EXPECT_EQ(data.levels.size(), 3u);
 }
 
 } // namespace

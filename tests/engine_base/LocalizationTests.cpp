@@ -52,6 +52,19 @@ TEST_F(LocalizationTest, LooksUpTablesNestedKeysAndTheDefaultTable) {
     EXPECT_FALSE(Localization::Has("Games", "nothing"));
 }
 
+TEST_F(LocalizationTest, PerTableFilesJoinTheirLocaleUnderTheFileName) {
+    WriteFile(dir / "assets/strings/en/Race.json", R"({"label": "Race", "tips": {"tap": "Tap to run"}})");
+    WriteFile(dir / "assets/strings/en/Broken.json", "{ not json");
+    WriteFile(dir / "assets/strings/ru/Race.json", R"({"label": "Гонка"})");
+    Localization::Reset();
+    EXPECT_EQ(Localization::AvailableLocales(), (std::vector<std::string>{"en", "ru", "zh-Hans"}));
+    EXPECT_EQ(Localization::Get("Race", "tips.tap"), "Tap to run");
+    EXPECT_EQ(Localization::Get("UI", "play"), "Play");  // the main table is still there
+    ASSERT_TRUE(Localization::SelectLocale("ru"));
+    EXPECT_EQ(Localization::Get("Race", "label"), "Гонка");
+    EXPECT_EQ(Localization::Get("Race", "tips.tap"), "Tap to run");
+}
+
 TEST_F(LocalizationTest, MissingTextFallsBackToEnglishThenToTheKey) {
     ASSERT_TRUE(Localization::SelectLocale("ru"));
     EXPECT_EQ(Localization::Get("UI", "play"), "Играть");

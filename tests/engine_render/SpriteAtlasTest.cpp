@@ -1,4 +1,9 @@
+#include <filesystem>
+#include <fstream>
 #include <set>
+#include <string>
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -94,6 +99,30 @@ TEST_F(SpriteAtlasTest, BrokenFileKeepsTheAtlasAsItWas) {
     EXPECT_FALSE(atlas.LoadJson(Json::parse(R"({"nothing": 1})"), "broken"));
     EXPECT_EQ(watch.errors, 2);
     EXPECT_TRUE(atlas.Has("box"));
+}
+
+TEST_F(SpriteAtlasTest, SideFilesBesideTheMainFileJoinIt) {
+    const auto dir = std::filesystem::temp_directory_path() / ("frolix-atlas-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir / "sprites");
+    auto write = [](const std::filesystem::path& p, const std::string& text) { std::ofstream(p) << text; };
+    write(dir / "sprites.json", SmallAtlas().dump());
+    write(dir / "sprites" / "Race.json", R"({"palette": {"track": "#00AA00"},
+        "sprites": {"game/lane": {"size": [8, 8], "shape": "rect", "fill": "track"}, "dot": {"size": [9, 9], "shape": "circle", "fill": "brand"}}})");
+    write(dir / "sprites" / "Broken.json", "{ nope");
+    int own = 0;  // the main file's own bad entries
+    {
+        test::ErrorWatch plain;
+        SpriteAtlas other;
+        other.LoadJson(SmallAtlas(), "plain");
+        own = plain.errors;
+    }
+    test::ErrorWatch watch;
+    ASSERT_TRUE(atlas.LoadFile((dir / "sprites.json").string()));
+    EXPECT_EQ(watch.errors, own + 1);  // the broken side file, named and skipped
+    EXPECT_TRUE(atlas.Has("game/lane"));
+    EXPECT_TRUE(atlas.Has("box"));
+    EXPECT_EQ(atlas.Find("dot").PixelSize().x, 9);  // a later file wins, with a warning
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(SpriteAtlasTest, DrawnThroughTheCanvas) {

@@ -9,6 +9,7 @@
 #include "engine/render/Graphics.h"
 #include "engine/tilemap/TilemapNavSource.h"
 #include "engine/tilemap/TilemapRenderer.h"
+#include "tests/support/HeadlessCanvas.h"
 
 using namespace engine;
 using tiletest::TilemapTest;
@@ -19,29 +20,22 @@ class ScreenshotTest : public TilemapTest {
 protected:
     void SetUp() override {
         TilemapTest::SetUp();
-        canvas = SurfaceCanvas::Create(320, 320);
-        ASSERT_NE(canvas, nullptr);
-        Graphics::SetCanvas(canvas.get());
-        hooks[0] = World::AddHook(Phase::Render, [] { Graphics::canvas()->BeginFrame(); }, -1000000);
-        hooks[1] = World::AddHook(Phase::Render, [] { Graphics::canvas()->EndFrame(); }, 1000000);
+        canvas = std::make_unique<test::HeadlessCanvas>(320, 320);
+        ASSERT_TRUE(*canvas);
     }
     void TearDown() override {
-        World::RemoveHook(hooks[0]);
-        World::RemoveHook(hooks[1]);
-        Graphics::SetCanvas(nullptr);
         canvas.reset();
         TilemapTest::TearDown();
     }
     // Pixel of a world point (the camera shows -4..4 on both axes).
     Color At(Vec2 world) {
-        return canvas->ReadPixel(int((world.x + 4) / 8 * 320), int((4 - world.y) / 8 * 320));
+        return (*canvas)->ReadPixel(int((world.x + 4) / 8 * 320), int((4 - world.y) / 8 * 320));
     }
     void Shoot() {
-        canvas->RequestFrame();
+        (*canvas)->RequestFrame();
         Frame();
     }
-    std::unique_ptr<SurfaceCanvas> canvas;
-    int hooks[2] = {0, 0};
+    std::unique_ptr<test::HeadlessCanvas> canvas;
 };
 
 TEST_F(ScreenshotTest, TileMapWithAnimatedWaterAndTheSurfacesDebugDrawWithAPath) {
@@ -75,7 +69,7 @@ TEST_F(ScreenshotTest, TileMapWithAnimatedWaterAndTheSurfacesDebugDrawWithAPath)
 
     Shoot();
     const std::string file = (TestWorld::DataDir() / "navigation_tilemap.png").string();
-    ASSERT_TRUE(canvas->SavePNG(file));
+    ASSERT_TRUE((*canvas)->SavePNG(file));
     EXPECT_TRUE(std::filesystem::file_size(file) > 0);
 
     const Color waterNow = At({0, -3.2f});

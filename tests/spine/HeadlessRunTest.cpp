@@ -76,6 +76,7 @@ TEST_F(HeadlessRunTest, BadRequestsExitTwoAndAGameThatNeverEndsExitsOne) {
 
 TEST_F(HeadlessRunTest, SkipIsPressedTheGivenSecondsAfterItIsOffered) {
     TestLevel::endAfter = 1e9;
+    TestLevel::offerSkip = true;
     auto request = Request();
     request.skipAfter = 2;
     request.difficulty = "hard";

@@ -17,6 +17,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "platform/Analytics.h"
+#include "ui/game/ScreenGame.h"
 #include "services/ToolsSettings.h"
 #include "tests/core/CoreTest.h"
 
@@ -43,6 +44,7 @@ public:
     static inline float endAfter = 2;
     static inline float endDelay = 1;
     static inline bool neverReady = false;
+    static inline bool offerSkip = false;  // shows the skip button as soon as play runs
 
     std::vector<Seat> seats;
     float elapsed = 0;
@@ -60,6 +62,7 @@ public:
     }
     void Update() override {
         if (!_gameStarted) return;
+        if (offerSkip && GetScreenGame() && !GetScreenGame()->IsSkipShowed()) GetScreenGame()->ShowSkip();
         elapsed += engine::Time::deltaTime();
         if (GameEnded()) EndGame(endDelay);
     }
@@ -110,6 +113,7 @@ protected:
         TestLevel::endAfter = 2;
         TestLevel::endDelay = 1;
         TestLevel::neverReady = false;
+        TestLevel::offerSkip = false;
         TestLevel::rankings = 0;
         RegisterTestLevel();
         General::Common::AppScenes::SetServices([this] {

@@ -10,6 +10,7 @@
 #include "engine/render/Graphics.h"
 #include "ui/game/Hand.h"
 #include "ui/game/ScreenGame.h"
+#include "tests/support/HeadlessCanvas.h"
 
 using namespace uigame;
 using Quorrel::Frolix::UI::Hand;
@@ -23,25 +24,15 @@ class ScreenshotTest : public UiGameTest {
 protected:
     void SetUp() override {
         UiGameTest::SetUp();
-        surface = SurfaceCanvas::Create(1920, 1080);
-        ASSERT_NE(surface, nullptr);
-        Graphics::SetCanvas(surface.get());
-        hooks[0] = World::AddHook(Phase::Render, [] { Graphics::canvas()->BeginFrame(); }, -1000000);
-        hooks[1] = World::AddHook(Phase::Render, [] { Graphics::canvas()->EndFrame(); }, 1000000);
+        surface = std::make_unique<engine::test::HeadlessCanvas>(1920, 1080);
+        ASSERT_TRUE(*surface);
     }
     void TearDown() override {
-        World::RemoveHook(hooks[0]);
-        World::RemoveHook(hooks[1]);
-        Graphics::SetCanvas(nullptr);
         surface.reset();
         UiGameTest::TearDown();
     }
-    std::filesystem::path Out(const char* name) const {
-        const char* dir = std::getenv("FROLIX_SCREENSHOT_DIR");
-        return (dir && *dir ? std::filesystem::path(dir) : TestWorld::DataDir()) / name;
-    }
-    std::unique_ptr<SurfaceCanvas> surface;
-    int hooks[2] = {0, 0};
+    static std::filesystem::path Out(const char* name) { return engine::test::HeadlessCanvas::Out(name); }
+    std::unique_ptr<engine::test::HeadlessCanvas> surface;
 };
 
 TEST_F(ScreenshotTest, FourSeatsWithJoysticksFlagsAndScores) {
@@ -74,10 +65,10 @@ TEST_F(ScreenshotTest, FourSeatsWithJoysticksFlagsAndScores) {
     Frame();
     Run(0.1);
 
-    surface->RequestFrame();
+    (*surface)->RequestFrame();
     Frame();
     const auto file = Out("ingame_four_seats.png");
-    ASSERT_TRUE(surface->SavePNG(file.string()));
+    ASSERT_TRUE((*surface)->SavePNG(file.string()));
     EXPECT_GT(std::filesystem::file_size(file), 0u);
 
     // Each corner shows its seat's colour (the flag's pill, between the face and the count),
@@ -89,13 +80,13 @@ TEST_F(ScreenshotTest, FourSeatsWithJoysticksFlagsAndScores) {
     for (const Probe& p : {Probe{{1720, 950}, Players::Blue}, Probe{{200, 950}, Players::Green},
                            Probe{{200, 130}, Players::Red}, Probe{{1720, 130}, Players::Pink}}) {
         SCOPED_TRACE(int(p.player));
-        const Color got = surface->ReadPixel(int(p.at.x), int(p.at.y));
+        const Color got = (*surface)->ReadPixel(int(p.at.x), int(p.at.y));
         const Color want = Quorrel::Frolix::General::Enums::Global::ColorOf(p.player);
         EXPECT_NEAR(got.r, want.r, 0.2f);
         EXPECT_NEAR(got.g, want.g, 0.2f);
         EXPECT_NEAR(got.b, want.b, 0.2f);
     }
-    const Color middle = surface->ReadPixel(960, 700);
+    const Color middle = (*surface)->ReadPixel(960, 700);
     EXPECT_NEAR(middle.g, 160 / 255.f, 0.05f);
 }
 
@@ -107,12 +98,12 @@ TEST_F(ScreenshotTest, ThePausedLayer) {
     screen->Show(true);
     screen->Pause(true);
     Run(0.8);
-    surface->RequestFrame();
+    (*surface)->RequestFrame();
     Frame();
     const auto file = Out("ingame_paused.png");
-    ASSERT_TRUE(surface->SavePNG(file.string()));
+    ASSERT_TRUE((*surface)->SavePNG(file.string()));
     // The resume button's green beside its icon.
-    const Color resume = surface->ReadPixel(870, 570);
+    const Color resume = (*surface)->ReadPixel(870, 570);
     EXPECT_GT(resume.g, resume.r);
 }
 
@@ -125,19 +116,19 @@ TEST_F(ScreenshotTest, TheCountdownAndARoundMessage) {
     for (auto& seat : screen->Data()) ScreenGame::SetVisibility(seat.flagTransition, true);
     screen->ShowCounter(nullptr);
     Run(1.0);  // the 2 at its largest
-    surface->RequestFrame();
+    (*surface)->RequestFrame();
     Frame();
-    ASSERT_TRUE(surface->SavePNG(Out("ingame_countdown.png").string()));
-    const Color digit = surface->ReadPixel(960, 540);
+    ASSERT_TRUE((*surface)->SavePNG(Out("ingame_countdown.png").string()));
+    const Color digit = (*surface)->ReadPixel(960, 540);
     EXPECT_GT(digit.r, 0.9f);  // white
     EXPECT_GT(digit.b, 0.9f);
 
     Run(2.0);
     screen->ShowMessage("Round 2", "Blue leads by one", nullptr);
     Run(0.6);
-    surface->RequestFrame();
+    (*surface)->RequestFrame();
     Frame();
-    ASSERT_TRUE(surface->SavePNG(Out("ingame_message.png").string()));
+    ASSERT_TRUE((*surface)->SavePNG(Out("ingame_message.png").string()));
 }
 
 } // namespace
