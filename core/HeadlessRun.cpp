@@ -7,20 +7,21 @@
 #include "core/SaveManager.h"
 #include "core/level/Level.h"
 #include "core/level/LevelRegistry.h"
+#include "engine/core/Input.h"
 #include "engine/core/Time.h"
+#include "engine/ui/RectTransformUtility.h"
 #include "services/ads/MobileAdsManager.h"
 #include "engine/core/World.h"
 #include "engine/core/Scene.h"
 #include "ui/ScreenManager.h"
 #include "ui/game/ScreenGame.h"
 #include "ui/popup/PopupManager.h"
+#include "ui/popups/PopupPrivacy.h"
 #include "ui/screens/ScreenLoading.h"
 
 namespace Quorrel::Frolix::General::Common {
 
 namespace {
-constexpr const char* PopupsForAPerson[] = {"privacy"};
-
 // Ticks until `done` or until `seconds` of simulated time have passed; false on time-out.
 bool TickUntil(const HeadlessRun::Tick& tick, double seconds, const std::function<bool()>& done) {
     const double end = engine::Time::unscaledTimeAsDouble() + seconds;
@@ -48,17 +49,33 @@ void PauseAndQuit(const HeadlessRun::Tick& tick) {
 } // namespace
 
 void HeadlessRun::AnswerPopups() {
-    bool answered = false;
+    // A person's tap on the privacy popup's confirm button: pressed on one frame, released on the
+    // next, at the button's place on screen, once the popup has finished coming in.
+    static engine::Ref<UI::Popup::PopupPrivacy> tapped;
+    static engine::Vec2 tapAt;
+    constexpr int finger = 9;
+    if (tapped) {
+        engine::Input::Inject({finger, engine::PointerPhase::Up, tapAt});
+        tapped.Reset();
+        return;
+    }
+    bool shown = false;
     if (auto* popups = UI::Popup::PopupManager::Existing())
-        for (auto* popup : popups->ActivePopups())
-            for (const char* id : PopupsForAPerson)
-                if (popup->Id() == id) {
-                    popup->Hide(false, std::nullopt, false);  // the confirm button: the age stays as shown
-                    answered = true;
-                }
+        for (auto* popup : popups->ActivePopups()) {
+            auto* privacy = dynamic_cast<UI::Popup::PopupPrivacy*>(popup);
+            if (!privacy) continue;
+            shown = true;
+            auto* button = privacy->ConfirmButton();
+            if (privacy->GetState() != UI::Popup::Popup::State::Shown || !button || !button->IsInteractable()) continue;
+            const auto r = engine::ui::RectTransformUtility::ScreenRect(button->rectTransform(), nullptr);
+            tapAt = r.center();
+            engine::Input::Inject({finger, engine::PointerPhase::Down, tapAt});
+            tapped = privacy;
+            return;
+        }
     // No popup on screen yet the consent is awaited: the tap its confirm button would give.
     auto* ads = MobileTools::MobileAdsManager::Instance();
-    if (!answered && ads && ads->IsWaitingForConsent() && !engine::Templates::IsRegistered("popups/privacy"))
+    if (!shown && ads && ads->IsWaitingForConsent() && !engine::Templates::IsRegistered("popups/privacy"))
         ads->ConfirmConsent(ads->Age());
 }
 
