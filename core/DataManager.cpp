@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/GameManager.h"
+#include "core/avatar/AvatarTemplates.h"
 #include "engine/base/Assets.h"
 #include "engine/core/AssetLoader.h"
 #include "services/ToolsManager.h"
@@ -43,6 +44,7 @@ engine::Routine DataManager::AsyncLoadData() {
     // the scope lowers the count on every way out, a stopped routine included.
     AsyncLoadScope counted;
     co_await LoadCatalogue(_charactersData, CharactersKey, "CharactersData");
+    if (_charactersData) AvatarTemplates::Register(*_charactersData);
     co_await LoadCatalogue(_levelsData, LevelsKey, "LevelsData");
     if (_levelsData) _levelsData->AddRecordsFrom(engine::Assets::Path(LevelsFolder));
     co_await LoadCatalogue(_puzzlesData, PuzzlesKey, "PuzzlesData");

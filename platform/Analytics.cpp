@@ -245,7 +245,12 @@ void RemoteConfig::FetchAsync(double /*maxCacheAgeSeconds: every fetch reads afr
             std::string text;
             Json values;
             bool ok = false;
-            if (engine::FileStore::ReadText(engine::DataFolder::File(ValuesFile), text)) {
+            const auto status = engine::FileStore::Read(engine::DataFolder::File(ValuesFile), text);
+            if (status == engine::ReadStatus::Missing) {
+                // The simulated server has no values of its own: it answers, and the defaults stay.
+                values = Json::object();
+                ok = true;
+            } else if (status == engine::ReadStatus::Ok) {
                 try {
                     values = Json::parse(text);
                     ok = values.is_object();
@@ -261,7 +266,7 @@ void RemoteConfig::FetchAsync(double /*maxCacheAgeSeconds: every fetch reads afr
                 s.info.lastFetchFailureReason = FetchFailureReason::Unknown;
                 s.info.fetchTime = engine::Clock::NowUtc();
             } else {
-                // No "server" to answer: the fetch fails and the defaults stay in force.
+                // An unreadable answer: the fetch fails and the defaults stay in force.
                 s.info.lastFetchStatus = LastFetchStatus::Failure;
                 s.info.lastFetchFailureReason = FetchFailureReason::Error;
                 outcome = AsyncOutcome::Faulted;

@@ -1,11 +1,16 @@
 // Avatars and their decorations: placing, trails, the upright compass, the garland and the laser.
+#include "core/avatar/Animator.h"
 #include "core/avatar/Avatar.h"
+#include "core/avatar/AvatarTemplates.h"
 #include "core/avatar/AvatarTrail.h"
 #include "core/avatar/CompassController.h"
 #include "core/avatar/GarlandController.h"
 #include "core/avatar/LaserController.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/core/Scene.h"
+#include "engine/render/SpriteRenderer.h"
 #include "tests/core/CoreTest.h"
+#include "tests/core/TestCatalogues.h"
 
 namespace {
 
@@ -25,6 +30,36 @@ protected:
         return box;
     }
 };
+
+TEST_F(AvatarTest, EveryLookWithAKeyGetsAnAvatarThatPosesFromItsAnimator) {
+    auto characters = MakeCharacters(2);
+    characters.characters[1].avatarReference.clear();  // no key: no template, nothing else breaks
+    AvatarTemplates::Register(characters);
+    EXPECT_TRUE(engine::Templates::IsRegistered("avatar/g0-a"));
+    EXPECT_FALSE(engine::Templates::IsRegistered("avatar/g0-b"));
+
+    auto* go = engine::Templates::Instantiate("avatar/g1-b");
+    ASSERT_NE(go, nullptr);
+    auto* avatar = go->GetComponent<Avatar>();
+    ASSERT_TRUE(avatar && avatar->Body() && avatar->GetAnimator());
+    auto* head = avatar->Body()->Find("Head");
+    ASSERT_NE(head, nullptr);
+    EXPECT_NE(head->gameObject().GetComponent<engine::SpriteRenderer>(), nullptr);
+
+    Frames(5);
+    const float standing = head->localPosition().y;
+    avatar->GetAnimator()->SetBool("Sit", true);
+    Frames(2);
+    EXPECT_LT(head->localPosition().y, standing);
+    avatar->GetAnimator()->SetBool("Sit", false);
+    avatar->GetAnimator()->SetBool("Run", true);
+    float highest = 0;
+    for (int i = 0; i < 30; ++i) {
+        Frames(1);
+        highest = std::max(highest, head->localPosition().y);
+    }
+    EXPECT_GT(highest, standing + 0.05f);  // the run bobs
+}
 
 TEST_F(AvatarTest, PlacingResetsTheBodyAndOnlyATrailAvatarClearsOnTeleport) {
     auto* root = Make("avatar");

@@ -87,15 +87,25 @@ TEST_F(AnalyticsTest, DefaultsFetchAndActivate) {
     EXPECT_DOUBLE_EQ(RemoteConfig::GetValue("d").DoubleValue(), 1.5);
     EXPECT_EQ(RemoteConfig::GetValue("missing").StringValue(), "");
 
-    // No values file: the fetch fails and the defaults stay.
+    // No values file: the server has nothing of its own, and the defaults stay.
     std::optional<AsyncOutcome> outcome;
+    RemoteConfig::FetchAsync(0, [&](AsyncOutcome o) { outcome = o; });
+    engine::MainThreadQueue::Drain();
+    EXPECT_EQ(outcome, AsyncOutcome::Completed);
+    EXPECT_EQ(RemoteConfig::Info().lastFetchStatus, LastFetchStatus::Success);
+    RemoteConfig::ActivateAsync(nullptr);
+    engine::MainThreadQueue::Drain();
+    EXPECT_EQ(RemoteConfig::GetValue("a").LongValue(), 1);
+
+    // An unreadable answer fails the fetch.
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / RemoteConfig::ValuesFile) << "{ not json";
     RemoteConfig::FetchAsync(0, [&](AsyncOutcome o) { outcome = o; });
     engine::MainThreadQueue::Drain();
     EXPECT_EQ(outcome, AsyncOutcome::Faulted);
     EXPECT_EQ(RemoteConfig::Info().lastFetchStatus, LastFetchStatus::Failure);
     EXPECT_EQ(RemoteConfig::Info().lastFetchFailureReason, FetchFailureReason::Error);
 
-    std::filesystem::create_directories(dir);
     std::ofstream(dir / RemoteConfig::ValuesFile) << R"({"a":7,"b":false,"e":"new"})";
     RemoteConfig::FetchAsync(0, [&](AsyncOutcome o) { outcome = o; });
     engine::MainThreadQueue::Drain();

@@ -1,0 +1,88 @@
+#include "core/avatar/AvatarTemplates.h"
+
+#include <cmath>
+
+#include "core/avatar/Animator.h"
+#include "core/avatar/Avatar.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/render/SpriteRenderer.h"
+
+namespace Quorrel::Frolix::General::Common {
+
+namespace {
+constexpr float kHeadHeight = 0.62f;  // the face's centre above the avatar's origin (its feet)
+constexpr float kFootSpread = 0.2f;
+} // namespace
+
+void AvatarPose::LateUpdate() {
+    auto* a = animator.Get();
+    auto* h = head.Get();
+    if (!a || !h) return;
+    const auto& p = a->parameters;
+    const float dt = engine::Time::deltaTime() * a->speed();
+    const bool run = p.GetBool("Run") || p.GetFloat("RunSpeed") > 0.05f;
+    const float runSpeed = p.GetFloat("RunSpeed") > 0 ? p.GetFloat("RunSpeed") : 1;
+    _phase += dt * (run ? 14 * runSpeed : 3);
+
+    engine::Vec2 headPos{0, kHeadHeight};
+    engine::Vec2 scale{1, 1};
+    float tilt = 0;
+    if (p.GetBool("Sit")) {
+        headPos.y -= 0.12f;
+        scale = {1.04f, 0.95f + 0.02f * std::sin(_phase)};
+    } else if (run) {
+        headPos.y += 0.1f * std::abs(std::sin(_phase));
+        tilt = -6 * std::cos(_phase);
+    } else {
+        const float breathe = 0.02f * std::sin(_phase);  // idle and "Stay" alike
+        scale = {1 - breathe, 1 + breathe};
+    }
+    h->SetLocalPosition({headPos.x, headPos.y, 0});
+    h->SetLocalScale({0.7f * scale.x, 0.7f * scale.y, 1});
+    h->SetLocalEulerAngles({0, 0, tilt});
+    for (int i = 0; i < 2; ++i)
+        if (auto* f = feet[i].Get()) {
+            const float side = i == 0 ? -1.f : 1.f;
+            const float lift = run ? 0.08f * std::max(0.f, std::sin(_phase + side * 1.57f)) : 0;
+            f->SetLocalPosition({side * kFootSpread, 0.06f + lift, 0});
+        }
+}
+
+engine::GameObject* AvatarTemplates::Build(const std::string& lookId, engine::Transform* parent) {
+    auto* root = engine::GameObject::Create("Avatar " + lookId, parent);
+    auto* bodyGo = engine::GameObject::Create("Body", &root->transform());
+    auto* animator = root->AddComponent<Animator>();
+    auto* avatar = root->AddComponent<Avatar>();
+    avatar->body = &bodyGo->transform();
+    avatar->animator = animator;
+
+    auto* pose = bodyGo->AddComponent<AvatarPose>();
+    pose->animator = animator;
+    for (int i = 0; i < 2; ++i) {
+        auto* foot = engine::GameObject::Create(i == 0 ? "FootL" : "FootR", &bodyGo->transform());
+        auto* r = foot->AddComponent<engine::SpriteRenderer>();
+        r->SetSpriteName("game/avatar_foot");
+        r->sortingOrder = 0;
+        pose->feet[i] = &foot->transform();
+    }
+    auto* headGo = engine::GameObject::Create("Head", &bodyGo->transform());
+    auto* face = headGo->AddComponent<engine::SpriteRenderer>();
+    face->SetSpriteName("face/" + lookId);
+    face->sortingOrder = 1;
+    headGo->transform().SetLocalScale({0.7f, 0.7f, 1});
+    headGo->transform().SetLocalPosition({0, kHeadHeight, 0});
+    pose->head = &headGo->transform();
+    return root;
+}
+
+void AvatarTemplates::Register(const Data::CharactersData& characters) {
+    for (const auto& look : characters.Characters()) {
+        if (look.avatarReference.empty()) continue;
+        const std::string id = look.id;
+        engine::Templates::Register(look.avatarReference, [id](engine::Transform* parent) { return Build(id, parent); });
+    }
+}
+
+} // namespace Quorrel::Frolix::General::Common
