@@ -1,0 +1,106 @@
+// The Race scene: four horizontal lanes, one runner and one bot per seat colour, the finish line
+// and the camera rig that keeps every runner in view.
+#include "core/Global.h"
+#include "core/camera/CameraFollow.h"
+#include "core/level/LevelRegistry.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
+#include "games/onebutton/race/Race.h"
+#include "games/onebutton/race/RaceScene.h"
+
+namespace Quorrel::Frolix::Games::Race {
+
+namespace {
+
+using General::Enums::AllPlayers;
+
+// Layout, world units. A lane per colour, Blue on top.
+constexpr float LaneGap = 2.2f;
+constexpr float LaneHeight = 1.8f;
+constexpr float StartX = 0;
+// About 40 units: at the bots' steady speeds a race lasts about 18 s (Hard) to 39 s (Easy).
+constexpr float FinishX = 38;
+constexpr float LaneLength = FinishX + 8;  // room to run on past the line
+constexpr float RunnerSize = 0.9f;
+constexpr float SpritePixelsPerUnit = 100;
+
+float LaneY(int index) { return (1.5f - float(index)) * LaneGap; }
+
+void Sprite(engine::GameObject* go, const char* name, engine::Vec2 worldSize, engine::Vec2 spritePixels, int order) {
+    auto* sprite = go->AddComponent<engine::SpriteRenderer>();
+    sprite->SetSpriteName(name);
+    sprite->sortingOrder = order;
+    go->transform().SetLocalScale({worldSize.x * SpritePixelsPerUnit / spritePixels.x,
+                                   worldSize.y * SpritePixelsPerUnit / spritePixels.y, 1});
+}
+
+} // namespace
+
+void BuildRace(engine::Scene&) {
+    engine::Physics2D::SetGravity({0, 0});  // top-down: nothing falls
+
+    auto* levelGo = engine::GameObject::Create("Race");
+    auto* race = levelGo->AddComponent<Race>();
+    race->id = "Race";
+    race->musicData = {General::Common::MusicType::Fast, 0.6f};
+    race->resultDescending = false;  // the shortest time ranks first
+    race->resultText = {"Race", "result"};
+    // One tap adds 0.25; with a decay of 1 per second the speed settles near 0.25 / tap interval,
+    // so a fast tapper (about 6 taps a second) runs at 1.5 and shows the full run animation at 0.5.
+    race->ratio = {0.25f, 0.5f, 1.6f, 1.0f};
+    race->ranges = {{Difficult::Easy, 0.30f, 0.50f}, {Difficult::Medium, 0.20f, 0.35f}, {Difficult::Hard, 0.12f, 0.22f}};
+
+    auto* track = engine::GameObject::Create("Track");
+    for (int i = 0; i < 4; ++i) {
+        const Players colour = AllPlayers[i];
+        auto* lane = engine::GameObject::Create("Lane " + std::string(General::Enums::PlayersName(colour)), &track->transform());
+        lane->transform().SetPosition({StartX - 2 + LaneLength / 2, LaneY(i), 1});
+        Sprite(lane, "game/race_lane", {LaneLength + 4, LaneHeight}, {64, 64}, -10);
+
+        auto* runnerGo = engine::GameObject::Create("Racer " + std::string(General::Enums::PlayersName(colour)));
+        runnerGo->SetTag("Player");
+        runnerGo->transform().SetPosition({StartX, LaneY(i), 0});
+        auto* racer = runnerGo->AddComponent<Racer>();
+        racer->player = colour;
+        runnerGo->AddComponent<engine::BoxCollider2D>()->SetSize({RunnerSize, RunnerSize});
+        race->pawns.emplace_back(racer);
+
+        auto* botGo = engine::GameObject::Create("RacerAI " + std::string(General::Enums::PlayersName(colour)));
+        auto* bot = botGo->AddComponent<RacerAI>();
+        bot->player = colour;
+        bot->racer = racer;
+        race->bots.emplace_back(bot);
+    }
+
+    auto* finish = engine::GameObject::Create("Finish");
+    finish->SetTag("Finish");
+    finish->transform().SetPosition({FinishX, 0, 0.5f});
+    const float trackHeight = 4 * LaneGap;
+    auto* line = finish->AddComponent<engine::BoxCollider2D>();
+    line->SetSize({0.2f, trackHeight});
+    line->SetTrigger(true);
+    auto* look = engine::GameObject::Create("Finish Look", &finish->transform());
+    Sprite(look, "game/race_finish", {0.6f, trackHeight}, {32, 128}, -5);
+
+    auto* rigGo = engine::GameObject::Create("Camera Rig");
+    rigGo->transform().SetPosition({StartX + 4, 0, -10});
+    auto* camGo = engine::GameObject::Create("Main Camera", &rigGo->transform());
+    camGo->SetTag("MainCamera");
+    auto* cam = camGo->AddComponent<engine::Camera>();
+    cam->orthographicSize = 6;
+    auto* rig = rigGo->AddComponent<Framework::CameraFollow>();
+    rig->body = &rigGo->transform();
+    rig->cam = cam;
+    rig->moveAxis = Framework::CameraFollow::MoveAxis::AxisX;  // the lanes stay in view top to bottom
+    rig->radius = 3;
+    rig->minMaxSize = {6, 14};
+    rig->useLimit = false;
+}
+
+static LevelRegistrar reg("Race", {{"Race", &BuildRace}});
+
+} // namespace Quorrel::Frolix::Games::Race
