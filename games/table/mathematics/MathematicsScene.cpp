@@ -26,19 +26,16 @@ using engine::Vec3;
 // World layout: the camera shows 19.2 x 10.8 units around the origin.
 constexpr float kOrthoSize = 5.4f;
 constexpr Vec2 kPadCentre{6.3f, 2.35f};  // from the origin towards the seat's corner
-constexpr float kButtonSize = 1.5f;
+constexpr float kButtonSize = 1.5f;  // the sprites are drawn at 100 pixels a unit
 constexpr float kButtonGap = 0.2f;
-constexpr Vec2 kPadSize{3.6f, 4.2f};
-constexpr Vec2 kLightSize{3.2f, 0.36f};
 constexpr float kLightAt = 1.75f;        // above the buttons, towards the middle of the screen
 constexpr float kShadowDrop = 0.08f;
-constexpr Vec2 kDisplaySize{6.8f, 5.2f};
 constexpr float kQuestionAt = 1.25f;     // each copy's distance from the divider
 constexpr float kQuestionSize = 0.85f;
 constexpr float kTimerSize = 1.7f;
 constexpr float kLineWidth = 5.8f;
 constexpr float kLineHeight = 0.12f;
-constexpr float kAnswerSize = 0.75f;
+constexpr float kAnswerSize = 0.6f;
 
 const Color kBackground = Color::FromRGBA8(46, 52, 79);
 const Color kInk = Color::FromRGBA8(43, 45, 66);
@@ -61,11 +58,11 @@ constexpr SeatPlace kSeats[] = {
     {Players::Pink, {1, 1}, true},
 };
 
-engine::SpriteRenderer* Sprite(GameObject* go, const std::string& name, Vec2 size, int order, Color color = Color::White()) {
+// Sprites are drawn at their own size (sized for this layout); only the divider, whose width
+// follows the question's fade, is sliced.
+engine::SpriteRenderer* Sprite(GameObject* go, const std::string& name, int order, Color color = Color::White()) {
     auto* sr = go->AddComponent<engine::SpriteRenderer>();
     sr->SetSpriteName(name);
-    sr->drawMode = engine::SpriteDrawMode::Sliced;
-    sr->SetSize(size);
     sr->sortingOrder = order;
     sr->color = color;
     return sr;
@@ -88,7 +85,7 @@ GameObject* Child(const std::string& name, Transform* parent, Vec2 at) {
 
 void BuildDisplay(Mathematics& game) {
     auto* display = Child("Display", nullptr, {0, 0});
-    Sprite(display, "game/math_display", kDisplaySize, 0);
+    Sprite(display, "game/math_display", 0);
 
     auto& info = game.screenInfo;
     auto* timer = Child("Timer", &display->transform(), {0, 0});
@@ -102,7 +99,9 @@ void BuildDisplay(Mathematics& game) {
     info.topText = Label(top, kQuestionSize, 2, kInk);
 
     auto* line = Child("Line", &display->transform(), {0, 0});
-    info.line = Sprite(line, "game/math_line", {kLineWidth, kLineHeight}, 1);
+    info.line = Sprite(line, "game/math_line", 1);
+    info.line->drawMode = engine::SpriteDrawMode::Sliced;
+    info.line->SetSize({kLineWidth, kLineHeight});
     info.lineWidth = kLineWidth;
     info.tickTime = kTickTime;
     info.Animate(0);
@@ -112,22 +111,22 @@ void BuildSeat(Mathematics& game, const SeatPlace& place) {
     const std::string name = std::string("Pad") + std::to_string(int(place.player));
     auto* root = Child(name, nullptr, {kPadCentre.x * place.direction.x, kPadCentre.y * place.direction.y});
     if (place.upper) root->transform().SetLocalEulerAngles({0, 0, 180});
-    Sprite(root, "game/math_pad", kPadSize, 0);
+    Sprite(root, "game/math_pad", 0);
 
     auto* pad = root->AddComponent<PinPad>();
     pad->player = place.player;
     auto* light = Child("Light", &root->transform(), {0, kLightAt});
-    pad->lightDi = Sprite(light, "game/math_light", kLightSize, 1, game.disabledColor);
+    pad->lightDi = Sprite(light, "game/math_light", 1, game.disabledColor);
 
     const float step = (kButtonSize + kButtonGap) / 2;
     const Vec2 cells[PinPad::ButtonCount] = {{-step, step}, {step, step}, {-step, -step}, {step, -step}};
     for (int i = 0; i < PinPad::ButtonCount; ++i) {
         const Vec2 at{cells[i].x, cells[i].y - 0.25f};
         auto* shadowGo = Child("Shadow" + std::to_string(i), &root->transform(), {at.x, at.y - kShadowDrop});
-        auto* shadow = Sprite(shadowGo, "game/math_shadow", {kButtonSize, kButtonSize}, 1);
+        auto* shadow = Sprite(shadowGo, "game/math_shadow", 1);
         auto* go = Child("Button" + std::to_string(i), &root->transform(), at);
         auto* button = go->AddComponent<PinPadButton>();
-        button->mainSpriteRenderer = Sprite(go, "game/math_button", {kButtonSize, kButtonSize}, 2);
+        button->mainSpriteRenderer = Sprite(go, "game/math_button", 2);
         button->shadowSpriteRenderer = shadow;
         auto* collider = go->AddComponent<engine::BoxCollider2D>();
         collider->SetSize({kButtonSize, kButtonSize});
