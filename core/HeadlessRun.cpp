@@ -51,12 +51,12 @@ void PauseAndQuit(const HeadlessRun::Tick& tick) {
 void HeadlessRun::AnswerPopups() {
     // A person's tap on the privacy popup's confirm button: pressed on one frame, released on the
     // next, at the button's place on screen, once the popup has finished coming in.
-    static engine::Ref<UI::Popup::PopupPrivacy> tapped;
+    static bool pressed = false;
     static engine::Vec2 tapAt;
     constexpr int finger = 9;
-    if (tapped) {
+    if (pressed) {
         engine::Input::Inject({finger, engine::PointerPhase::Up, tapAt});
-        tapped.Reset();
+        pressed = false;
         return;
     }
     bool shown = false;
@@ -70,7 +70,7 @@ void HeadlessRun::AnswerPopups() {
             const auto r = engine::ui::RectTransformUtility::ScreenRect(button->rectTransform(), nullptr);
             tapAt = r.center();
             engine::Input::Inject({finger, engine::PointerPhase::Down, tapAt});
-            tapped = privacy;
+            pressed = true;
             return;
         }
     // No popup on screen yet the consent is awaited: the tap its confirm button would give.

@@ -111,6 +111,20 @@ TEST_F(ScreenMainTest, TheChainRunsDailyThenPendingCoinsThenReview) {
     EXPECT_EQ(SaveManager::Personal().reviewCup, 16);
 }
 
+TEST_F(ScreenMainTest, LeavingTheMenuBeforeTheFirstCheckOpensNoPopup) {
+    SaveManager::Personal().LastDailyRewardPicked(engine::Clock::Today().AddDays(-1));
+    SetPending(20);
+    main->Show(true);
+    Run(0.2);
+    main->Hide(false);
+    Run(1);
+    EXPECT_TRUE(popups->ActivePopups().empty());
+    EXPECT_EQ(PendingPreference(), 20);  // still owed, paid at the next showing
+    main->Show(true);
+    Run(ScreenMain::CheckDelay + 0.1);
+    EXPECT_NE(Active("daily-reward"), nullptr);
+}
+
 TEST_F(ScreenMainTest, QuickGameRetypesTheChallengeAndKeepsItsSeats) {
     Challenge old(Challenge::Type::Tournament);
     old.AddPlayer("cat", General::Enums::Players::Green, false);

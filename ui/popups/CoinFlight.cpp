@@ -38,8 +38,9 @@ void CoinFlight::BorrowedPanel::Borrow(RectTransform* panel, engine::Transform* 
 void CoinFlight::BorrowedPanel::Restore() {
     if (!_borrowed) return;
     _borrowed = false;
+    // Nothing is moved out of a tree that is being destroyed.
     auto* panel = _panel.Get();
-    if (!panel) return;
+    if (!panel || panel->gameObject().IsDestroying()) return;
     if (auto* parent = _parent.Get(); parent && !parent->gameObject().IsDestroying()) {
         panel->SetParent(parent, false);
         panel->SetSiblingIndex(_index);
@@ -107,7 +108,7 @@ float CoinFlight::Fly(engine::Sequence& sequence, RectTransform& from, RectTrans
 
 void CoinFlight::Park() {
     for (auto& coin : _coins)
-        if (coin.go) coin.go->SetActive(false);
+        if (coin.go && !coin.go->IsDestroying()) coin.go->SetActive(false);
 }
 
 engine::GameObject* CoinFlight::BuildCoin(engine::Transform* parent) {

@@ -105,6 +105,12 @@ void ScreenMain::Hide(bool immediate) {
     Screen::Hide(immediate);
 }
 
+void ScreenMain::OnDestroy() {
+    if (_refreshSub) SaveManager::OnPersonalRefreshed.Unsubscribe(_refreshSub);
+    _refreshSub = 0;
+    Screen::OnDestroy();
+}
+
 void ScreenMain::Continue(engine::Routine routine) {
     if (gameObject().activeInHierarchy() && !IsHiding()) StartRoutine(std::move(routine));
 }
@@ -119,6 +125,8 @@ void ScreenMain::ShowBalance() {
 
 engine::Routine ScreenMain::RewardCheck() {
     co_await engine::Seconds(CheckDelay);
+    // The player left the menu in the meantime: the chain waits for the next showing.
+    if (IsHiding()) co_return;
     Ref<ScreenMain> self(this);
     ShowPopup("daily-reward", {SaveManager::Personal().coins, coins, coinsPaneRT, coinsRT},
               [self](bool cancelled, const std::optional<Values>& out) {
@@ -135,6 +143,7 @@ void ScreenMain::OnDailyClosed(bool cancelled, int picked) {
 
 engine::Routine ScreenMain::CoinsCheck() {
     co_await engine::Seconds(CheckDelay);
+    if (IsHiding()) co_return;
     const int pending = CoinWallet::Pending();
     if (pending > 0) {
         // The counter keeps the coins until they are credited, whatever way the popup closes.
@@ -169,6 +178,7 @@ engine::Routine ScreenMain::CoinsCheck() {
 
 engine::Routine ScreenMain::ReviewCheck() {
     co_await engine::Seconds(CheckDelay);
+    if (IsHiding()) co_return;
     if (auto* manager = GameManager::Instance()) manager->RequestReview(nullptr);
 }
 

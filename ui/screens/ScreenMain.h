@@ -44,6 +44,7 @@ public:
 
     void Show(bool immediate) override;
     void Hide(bool immediate) override;
+    void OnDestroy() override;
 
     // Buttons.
     void QuickGame();
