@@ -137,8 +137,7 @@ TEST_F(BotRunTest, PipesTheSameSeedPlaysTheSameRace) {
     const auto a = BotRun::Play(Bots(4, Difficult::Medium, 7));
     const auto b = BotRun::Play(Bots(4, Difficult::Medium, 7));
     ASSERT_TRUE(a.ended) << a.error;
-    EXPECT_EQ(a.Summary(), b.Summary());
-    EXPECT_EQ(a.simSeconds, b.simSeconds);
+    EXPECT_EQ(a.Summary(), b.Summary());  // frames, ranks and every time
 }
 
 // The four boards of a race are built from one network: the same pieces, mirrored.
@@ -213,6 +212,8 @@ struct Solver {
             if (Passes(*map, path[i], towards)) continue;
             Pipe* p = map->PipeAt({path[i].x - 1, path[i].y - 1});
             if (p && !p->IsTurning()) {
+                // The second tap lands while the piece turns: ignored, and not counted.
+                Tap(*p);
                 Tap(*p);
                 ++taps;
             }
@@ -245,7 +246,7 @@ TEST_F(BotRunTest, PipesAPersonWhoFinishesFirstWinsAndMaySkipTheBots) {
     ExpectRankedByTime(out, 3);
     EXPECT_EQ(out.RankOf(Players::Blue), 0) << out.Summary();
     EXPECT_GT(solver.taps, 0);
-    EXPECT_EQ(clicks, solver.taps) << "every tap on a settled piece of the person's board is one turn";
+    EXPECT_EQ(clicks, solver.taps) << "only taps on settled pieces turn them";
     EXPECT_EQ(out.skipsPressed, 1);
     EXPECT_EQ(out.coins, 25);
     EXPECT_EQ(botAngleAfter, botAngleBefore);
@@ -314,9 +315,9 @@ TEST_F(BotRunTest, PipesPlaysOnWhenACharacterFailsToLoad) {
     EXPECT_TRUE(boards);
 }
 
-TEST_F(BotRunTest, PipesTimesReadAsMinutesSecondsAndHundredths) {
+// One seat: the race ends when its bath fills, and a lone seat gets no rank.
+TEST_F(BotRunTest, PipesAloneEndsAtTheFinishWithTimesAsMinutesSecondsAndHundredths) {
     auto request = Bots(1, Difficult::Hard, 12);
-    request.maxSeconds = 0.5;
     std::string text, small;
     request.onFrame = [&](double) {
         if (auto* level = Running()) {
@@ -324,7 +325,13 @@ TEST_F(BotRunTest, PipesTimesReadAsMinutesSecondsAndHundredths) {
             small = level->TimeResult(7.4999995f);
         }
     };
-    BotRun::Play(request);
+    const auto out = BotRun::Play(request);
+    ASSERT_TRUE(out.ended) << out.error;
+    EXPECT_EQ(out.endRuns, 1);
+    ASSERT_EQ(out.game.players.size(), 1u);
+    EXPECT_EQ(out.game.players[0].rank, -1);
+    EXPECT_NEAR(SecondsOf(out.results[0]) + 1, out.simSeconds, 0.25);
+    EXPECT_EQ(out.skipOffers, 0);
     EXPECT_EQ(text, "01:15.50");
     EXPECT_EQ(small, "00:07.50");
 }

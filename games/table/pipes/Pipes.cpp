@@ -25,11 +25,14 @@ void Pipes::OnLevelStart() {
 
 // ---- preparation --------------------------------------------------------------------------
 
+engine::Task<std::array<Map, 4>> Pipes::GenerateMapsAsync(engine::Vec2i size, std::uint32_t seed) {
+    return engine::RunOnWorker([size, seed] { return Map::Generate(size, seed); });
+}
+
 engine::Routine Pipes::GenerateMaps() {
-    // The seed comes from the shared generator here on the main thread: a seeded run replays.
-    const std::uint32_t seed = engine::Random::FreshSeed();
-    const engine::Vec2i boardSize = size;
-    auto task = engine::RunOnWorker([boardSize, seed] { return Map::Generate(boardSize, seed); });
+    // The seed comes from the shared generator here on the main thread, so a seeded run replays;
+    // the stream replaces a seed of 0, which would never move.
+    auto task = GenerateMapsAsync(size, engine::Random::FreshSeed());
     std::array<Map, 4> maps;
     try {
         maps = co_await task;
@@ -133,6 +136,11 @@ engine::Vec2 Pipes::GetPosition(int x, int y) const {
 void Pipes::UpdateReady() { _isReady = _gameCreated && _mapCreated && _pipesSpawned; }
 
 // ---- play ---------------------------------------------------------------------------------
+
+void Pipes::OnPlayStart() {
+    // Boards whose random turns already led every seat's water home leave nothing to play.
+    if (!_players.empty() && GameEnded()) EndGame(1);
+}
 
 void Pipes::Click(Players player) {
     if (auto* seat = SeatOf(player)) seat->clicks += 1;

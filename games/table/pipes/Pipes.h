@@ -12,6 +12,7 @@
 #include "core/utils/LocalizedString.h"
 #include "engine/base/Types.h"
 #include "engine/core/Routine.h"
+#include "engine/core/Task.h"
 #include "engine/core/Transform.h"
 #include "games/table/StationRace.h"
 #include "games/table/pipes/Bath.h"
@@ -71,6 +72,9 @@ public:
     // The seat's water reached the exit; a later arrival changes nothing.
     void Finish(Players player);
 
+    // The four networks of a board size, indexed by colour, made on a worker thread.
+    static engine::Task<std::array<Map, 4>> GenerateMapsAsync(engine::Vec2i size, std::uint32_t seed);
+
     // The result text of a race time ("mm:ss.ff").
     std::string TimeResult(float time);
     // World position of board cell (x, y) without the board's offset.
@@ -89,6 +93,7 @@ protected:
     void OnLevelStart() override;
     engine::Routine PrepareSeat(PipesPlayer& seat, const Game::Player& player) override;
     engine::Routine SeatsBound() override;
+    void OnPlayStart() override;
     void BeforeBotDrive(float dt) override { _timer += dt; }
     std::string ResultText(const PipesPlayer& seat) override { return TimeResult(seat.time); }
 
