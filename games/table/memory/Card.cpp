@@ -38,7 +38,10 @@ bool Card::FaceUp() const {
 }
 
 engine::Sequence Card::Begin() {
-    if (_sequence.IsActive()) _sequence.Kill(true);
+    // Let go of the running one first: completing it fires its last step, which lets go too.
+    engine::Sequence running = _sequence;
+    _sequence = engine::Sequence();
+    if (running.IsActive()) running.Kill(true);
     _sequence = Tween::NewSequence();
     _sequence.SetLink(&gameObject());
     return _sequence;

@@ -10,6 +10,7 @@
 
 #include "engine/base/XorShift32.h"
 #include "engine/core/Object.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "games/table/TurnTable.h"
 #include "games/table/memory/Card.h"
@@ -82,5 +83,8 @@ private:
     std::string _dataError;
     engine::XorShift32 _rng;
 };
+
+// The scene builder of the level, registered under the level's id.
+void BuildMemory(engine::Scene& scene);
 
 } // namespace Quorrel::Frolix::Games::Memory

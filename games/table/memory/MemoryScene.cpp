@@ -53,6 +53,8 @@ Card* MakeCard(engine::Transform* parent) {
     return card;
 }
 
+} // namespace
+
 void BuildMemory(engine::Scene&) {
     engine::Physics2D::SetGravity({0, 0});
 
@@ -94,8 +96,6 @@ void BuildMemory(engine::Scene&) {
     // just over a second.
     k.aiDelay = 0.7f;
 }
-
-} // namespace
 
 static LevelRegistrar reg("Memory", {{"Memory", &BuildMemory}});
 

@@ -11,6 +11,7 @@
 #include "engine/base/Types.h"
 #include "engine/base/XorShift32.h"
 #include "engine/core/Object.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/render/SpriteRenderer.h"
 #include "games/table/TurnTable.h"
@@ -88,5 +89,8 @@ private:
     std::string _dataError;
     engine::XorShift32 _rng;
 };
+
+// The scene builder of the level, registered under the level's id.
+void BuildTicTacToe(engine::Scene& scene);
 
 } // namespace Quorrel::Frolix::Games::TicTacToe

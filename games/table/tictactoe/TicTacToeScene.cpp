@@ -33,6 +33,8 @@ engine::SpriteRenderer* MakeSquad(engine::Transform* parent) {
     return sprite;
 }
 
+} // namespace
+
 void BuildTicTacToe(engine::Scene&) {
     engine::Physics2D::SetGravity({0, 0});
 
@@ -80,8 +82,6 @@ void BuildTicTacToe(engine::Scene&) {
     k.aiDelay = 0.7f;
     k.NO_OWNER = -1;
 }
-
-} // namespace
 
 static LevelRegistrar reg("TicTacToe", {{"TicTacToe", &BuildTicTacToe}});
 

@@ -1,0 +1,101 @@
+// Whole games of bots, headless on the simulated clock: every turn-table game of this table,
+// with two to four bots at each difficulty, ends by its own rule within a few minutes, ranks the
+// seats by their results, pays nothing when only bots play, and replays exactly on its seed.
+#include <cctype>
+#include <string>
+#include <vector>
+
+#include "games/table/memory/Memory.h"
+#include "games/table/tictactoe/TicTacToe.h"
+#include "tests/support/BotRun.h"
+
+namespace {
+
+using namespace Quorrel::Frolix;
+using Testing::BotRun;
+using Testing::BotRunTest;
+using General::Enums::Difficult;
+
+struct TableGame {
+    const char* level;
+    engine::SceneBuilder scene;  // named so that the game's registration is linked in
+    int totalScore;              // the seats' results add up to this, or -1 when they need not
+};
+const TableGame kGames[] = {
+    {"Memory", &Games::Memory::BuildMemory, 10},  // ten pairs on twenty cards
+    {"TicTacToe", &Games::TicTacToe::BuildTicTacToe, -1},
+};
+
+// The number a result text ends with ("Pairs: 3").
+int ScoreOf(const std::string& result) {
+    std::size_t end = result.size();
+    while (end > 0 && !std::isdigit(static_cast<unsigned char>(result[end - 1]))) --end;
+    std::size_t begin = end;
+    while (begin > 0 && std::isdigit(static_cast<unsigned char>(result[begin - 1]))) --begin;
+    return begin == end ? -1 : std::stoi(result.substr(begin, end - begin));
+}
+
+class TurnTableRunsTest : public BotRunTest {};
+
+TEST_F(TurnTableRunsTest, BotsPlayEveryGameToItsEndAtEveryDifficulty) {
+    for (const TableGame& g : kGames)
+        for (int bots = 2; bots <= 4; ++bots)
+            for (Difficult d : {Difficult::Easy, Difficult::Medium, Difficult::Hard}) {
+                const auto seed = std::uint32_t(bots * 10 + int(d));
+                SCOPED_TRACE(std::string(g.level) + " bots=" + std::to_string(bots) + " difficulty=" +
+                             std::to_string(int(d)) + " seed=" + std::to_string(seed));
+                BotRun::Request r;
+                r.level = g.level;
+                r.bots = bots;
+                r.difficulty = d;
+                r.seed = seed;
+                r.maxSeconds = 360;
+                const auto out = BotRun::Play(r);
+                ASSERT_TRUE(out.ended) << out.error;
+                EXPECT_EQ(out.endRuns, 1);
+                EXPECT_EQ(out.handOvers, 1);
+                EXPECT_EQ(out.skipOffers, 0);
+                EXPECT_LT(out.simSeconds, 240) << "a game lasts a few minutes";
+                EXPECT_EQ(out.coins, 0) << "only bots played";
+                EXPECT_EQ(out.pendingCoins, 0);
+                ASSERT_EQ(int(out.game.players.size()), bots);
+                int total = 0;
+                for (const auto& p : out.game.players) {
+                    EXPECT_TRUE(p.ai);
+                    const int score = ScoreOf(p.result);
+                    ASSERT_GE(score, 0) << p.result;
+                    total += score;
+                    for (const auto& q : out.game.players) {
+                        const int other = ScoreOf(q.result);
+                        if (score > other) {
+                            EXPECT_LT(p.rank, q.rank) << p.result << " vs " << q.result;
+                        } else if (score == other) {
+                            EXPECT_EQ(p.rank, q.rank) << p.result << " vs " << q.result;
+                        }
+                    }
+                }
+                if (g.totalScore >= 0) {
+                    EXPECT_EQ(total, g.totalScore);
+                }
+            }
+}
+
+TEST_F(TurnTableRunsTest, TheSameSeedPlaysTheSameGame) {
+    for (const TableGame& g : kGames) {
+        SCOPED_TRACE(g.level);
+        BotRun::Request r;
+        r.level = g.level;
+        r.bots = 4;
+        r.difficulty = Difficult::Hard;
+        r.seed = 3;
+        const auto first = BotRun::Play(r);
+        const auto second = BotRun::Play(r);
+        ASSERT_TRUE(first.ended) << first.error;
+        EXPECT_EQ(first.Summary(), second.Summary());
+        r.seed = 4;
+        const auto other = BotRun::Play(r);
+        EXPECT_NE(first.Summary(), other.Summary()) << "another seed, another deal";
+    }
+}
+
+} // namespace
