@@ -1,0 +1,111 @@
+// The Collapse scene: a 7 x 7 grid of cells in the middle of the screen, the chip pool under it,
+// and the camera.
+#include "core/camera/OrthoGameBounds.h"
+#include "core/level/LevelRegistry.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
+#include "games/table/collapse/Chip.h"
+#include "games/table/collapse/Collapse.h"
+#include "games/table/collapse/CollapseScene.h"
+
+namespace Quorrel::Frolix::Games::Collapse {
+
+namespace {
+
+// The view is 10.8 units high (100 pixels a unit on the 1920 x 1080 screen).
+constexpr float kViewHalfHeight = 5.4f;
+// Cells 1.2 units wide, 0.1 apart: the 7 x 7 board is 9.1 units square, so it keeps clear of
+// the seat flags in the screen's corners.
+constexpr float kDistance = 1.3f;
+constexpr float kChipPixels = 96;   // game/collapse_chip
+constexpr float kChipSize = 0.96f;
+constexpr float kDotSize = 0.26f;   // game/collapse_dot is 26 pixels
+
+Chip* MakeChip(engine::Transform* parent) {
+    auto* go = engine::GameObject::Create("Chip", parent);
+    auto* chip = go->AddComponent<Chip>();
+    auto* bodyGo = engine::GameObject::Create("Body", &go->transform());
+    bodyGo->transform().SetLocalScale({kChipSize * 100 / kChipPixels, kChipSize * 100 / kChipPixels, 1});
+    auto* main = bodyGo->AddComponent<engine::SpriteRenderer>();
+    main->SetSpriteName("game/collapse_chip");
+    chip->main = main;
+    chip->body = &bodyGo->transform();
+    for (int i = 0; i < 4; ++i) {
+        auto* dotGo = engine::GameObject::Create("Dot " + std::to_string(i), &bodyGo->transform());
+        auto* dot = dotGo->AddComponent<engine::SpriteRenderer>();
+        dot->SetSpriteName("game/collapse_dot");
+        dotGo->transform().SetLocalScale({kDotSize * 100 / 26, kDotSize * 100 / 26, 1});
+        chip->dots[std::size_t(i)] = dot;
+        chip->bodies[std::size_t(i)] = &dotGo->transform();
+    }
+    chip->colorClear = {1, 1, 1, 0};  // a hidden dot is not drawn
+    // Dots sit a quarter of the chip's width from its centre, inside its rim.
+    chip->localDistance = 0.23f;
+    // A tenth of the chip's size: the default 0.01 is a punch nobody sees.
+    chip->punchVector = {0.1f, 0.1f, 0};
+    return chip;
+}
+
+engine::SpriteRenderer* MakeSquad(engine::Transform* parent) {
+    auto* go = engine::GameObject::Create("Squad", parent);
+    auto* sprite = go->AddComponent<engine::SpriteRenderer>();
+    sprite->SetSpriteName("game/collapse_cell");
+    sprite->sortingOrder = 0;
+    // The tap area covers the gaps too, so a tap between two cells still reaches one of them.
+    go->AddComponent<engine::BoxCollider2D>()->SetSize({kDistance, kDistance});
+    return sprite;
+}
+
+} // namespace
+
+void BuildCollapse(engine::Scene&) {
+    engine::Physics2D::SetGravity({0, 0});
+
+    auto* camGo = engine::GameObject::Create("Main Camera");
+    camGo->SetTag("MainCamera");
+    camGo->transform().SetPosition({0, 0, -10});
+    auto* cam = camGo->AddComponent<engine::Camera>();
+    cam->orthographicSize = kViewHalfHeight;
+    cam->backgroundColor = engine::Color::FromRGBA8(46, 64, 87);
+    auto* bounds = camGo->AddComponent<Framework::OrthoGameBounds>();
+    bounds->m_Camera = cam;
+    bounds->m_Size = kViewHalfHeight;
+
+    auto* board = engine::GameObject::Create("Board");
+    auto* squads = engine::GameObject::Create("Squads", &board->transform());
+    auto* chips = engine::GameObject::Create("Chips", &board->transform());
+
+    auto* levelGo = engine::GameObject::Create("Collapse");
+    auto* level = levelGo->AddComponent<Collapse>();
+    level->id = "Collapse";
+    level->musicData = {General::Common::MusicType::Table, 0.6f};
+    level->resultDescending = false;  // seats rank by their finishing rank
+    level->resultText = {"Collapse", "result"};
+    level->chip = &MakeChip;
+    level->chipParent = &chips->transform();
+    level->squad = &MakeSquad;
+    level->squadParent = &squads->transform();
+
+    auto& k = level->constants;
+    k.normal = engine::Color::FromRGBA8(233, 228, 218);
+    k.selected = engine::Color::FromRGBA8(255, 246, 204);
+    // 7 x 7 is the smallest board on which four seats find first cells off the border and apart
+    // most of the time; a larger one makes a game for four run well past three minutes.
+    k.rows = 7;
+    k.columns = 7;
+    k.scale = 1;
+    k.distance = kDistance;
+    k.fieldYCenter = 0;
+    // With the hand's 0.35 s a bot's move takes about a second, chain included: a game of four
+    // bots lasts about two and a half minutes (Easy) to four (Hard).
+    k.aiDelay = 0.3f;
+    k.NO_OWNER = -1;
+}
+
+static LevelRegistrar reg("Collapse", {{"Collapse", &BuildCollapse}});
+
+} // namespace Quorrel::Frolix::Games::Collapse
