@@ -99,9 +99,15 @@ TEST_P(StacksBots, PlayToTheEndAndRankByPoints) {
     // Hard bots hardly miss, and a miss is what offers the skip: their runs end through it.
     if (c.difficulty == Difficult::Hard) request.skipAfter = 5;
     int bonusTurns = 0, lastSeat = -1, lastScore = 0;
+    int storeys = 0, maxDecor = 0, maxActiveBlocks = 0;
     request.onFrame = [&](double) {
         auto* s = Running();
         if (!s || !s->GameStarted() || s->Current() < 0) return;
+        storeys = int(s->LastBlockPosition() - s->StartBlockPosition());
+        maxDecor = std::max(maxDecor, s->MadeDecor());
+        int active = 0;
+        for (auto* child : s->blockParent->children()) active += child->gameObject().activeSelf() ? 1 : 0;
+        maxActiveBlocks = std::max(maxActiveBlocks, active);
         // A seat that scored 2 and is still on turn got its bonus.
         const int score = s->Seat(s->Current()).score;
         if (s->Current() == lastSeat && score == lastScore + 2) ++bonusTurns;
@@ -123,6 +129,11 @@ TEST_P(StacksBots, PlayToTheEndAndRankByPoints) {
     }
     EXPECT_GT(bonusTurns, 0) << "some drop was perfect";
     EXPECT_LT(out.simSeconds, 400);
+    // However tall the tower grows, the backdrop is reused and blocks out of view leave play at
+    // the floor: what is live stays about one screen's worth.
+    EXPECT_GT(storeys, 20);
+    EXPECT_LE(maxDecor, 60);
+    EXPECT_LE(maxActiveBlocks, 30);
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, StacksBots,

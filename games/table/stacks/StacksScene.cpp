@@ -133,15 +133,16 @@ void BuildStacks(engine::Scene&) {
     level->colorOutline = Color(1, 1, 1, 0.85f);
     level->blockSize = {8, 1};
     level->blockColor = Color::FromRGBA8(128, 128, 128);
-    // A person needs about two seconds for the first blocks (7.2 units a second over 16 units
-    // from the entry to the tower); the block quickens over the first 50 storeys to 12 units a
-    // second, where most towers of four seats end. Four medium bots end in one to three minutes.
+    // The first blocks take under three seconds from their entry to the tower (6 units a second
+    // over 16.4 units); they quicken over the first 50 storeys to 12 units a second. Four bots
+    // play about 60 s at Easy, 100 s at Medium and 150 s at Hard (most of those end by the skip).
     level->blockSpeed = 12;
-    level->blockSpeedCurve = engine::Curve({{0, 0.6f, 0.5f, 0.5f}, {0.5f, 0.85f, 0.4f, 0.4f}, {1, 1, 0.2f, 0.2f}});
+    level->blockSpeedCurve = engine::Curve({{0, 0.5f, 0.7f, 0.7f}, {0.5f, 0.85f, 0.4f, 0.4f}, {1, 1, 0.2f, 0.2f}});
     level->blockSpeedRange = {0, 50};
     level->blockAllowDistance = 0.1f;
 
-    // The building: one storey of the facade (16 x 6.78 units) with two rows of four windows.
+    // The building: one storey of the facade (16 x 6.8 units, a hair more than its step so
+    // storeys meet without a seam) with two rows of four windows.
     level->wall = &MakeWall;
     level->wallCount = 4;
     level->wallStep = 6.78f;
@@ -149,7 +150,7 @@ void BuildStacks(engine::Scene&) {
     level->windowPositions = {{-5.7f, 1.6f}, {-1.9f, 1.6f}, {1.9f, 1.6f}, {5.7f, 1.6f},
                               {-5.7f, -1.6f}, {-1.9f, -1.6f}, {1.9f, -1.6f}, {5.7f, -1.6f}};
     level->wallParent = &walls->transform();
-    // The scaffold: uprights 10.78 units long, a cross beam every 15.
+    // The scaffold: uprights 10.8 units long every 10.78, a cross beam every 15.
     level->vBalk = &MakeVBalk;
     level->vBalkCount = 3;
     level->vBalkStep = 10.78f;
