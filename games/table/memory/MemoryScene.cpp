@@ -1,5 +1,5 @@
 // The Memory scene: 4 x 5 cards in the middle of the screen, clear of the seat flags in the
-// corners, and the camera.
+// corners and of the pause button, and the camera.
 #include "core/camera/OrthoGameBounds.h"
 #include "core/level/LevelRegistry.h"
 #include "engine/core/GameObject.h"
@@ -17,12 +17,16 @@ namespace {
 
 // The view is 10.8 units high (100 pixels a unit on the 1920 x 1080 screen).
 constexpr float kViewHalfHeight = 5.4f;
-// A card is 1.4 x 2.0 units (game/card_back at 100 pixels a unit).
+// A card is 1.4 x 2.0 units (game/card_back at 100 pixels a unit) before the board's scale.
 constexpr engine::Vec2 kCardSize{1.4f, 2.0f};
-// 0.3 units between cards: the 4 x 5 board is 8.2 x 8.9 units, inside the 10.8 units of height
-// and far from the flags in the corners.
-constexpr float kDistanceX = 1.7f;
-constexpr float kDistanceY = 2.3f;
+// Cards at 0.9 with 0.25 units between them: the 4 x 5 board is 7.5 x 7.95 units, far from the
+// flags in the corners.
+constexpr float kScale = 0.9f;
+constexpr float kDistanceX = 1.55f;
+constexpr float kDistanceY = 2.05f;
+// Below the pause button in the top middle of the screen: the top row ends 1.75 units under
+// the top edge, the bottom row 1.05 above the bottom edge.
+constexpr float kFieldYCenter = -0.35f;
 
 Card* MakeCard(engine::Transform* parent) {
     auto* go = engine::GameObject::Create("Card", parent);
@@ -88,10 +92,10 @@ void BuildMemory(engine::Scene&) {
     // 20 cards: four bots clear them in about two minutes (Easy longer, Hard shorter).
     k.rows = 4;
     k.columns = 5;
-    k.scale = 1;
+    k.scale = kScale;
     k.distanceX = kDistanceX;
     k.distanceY = kDistanceY;
-    k.fieldYCenter = 0;
+    k.fieldYCenter = kFieldYCenter;
     // Long enough to follow which card a bot picks; with the hand's 0.35 s a bot's card takes
     // just over a second.
     k.aiDelay = 0.7f;

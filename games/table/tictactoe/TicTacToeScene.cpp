@@ -1,5 +1,5 @@
 // The TicTacToe scene: a 7 x 7 grid of cells in the middle of the screen, clear of the seat
-// flags in the corners, and the camera.
+// flags in the corners and of the pause button, and the camera.
 #include "core/camera/OrthoGameBounds.h"
 #include "core/level/LevelRegistry.h"
 #include "engine/core/GameObject.h"
@@ -16,9 +16,12 @@ namespace {
 
 // The view is 10.8 units high (100 pixels a unit on the 1920 x 1080 screen).
 constexpr float kViewHalfHeight = 5.4f;
-// Cells 1.15 units wide, 0.1 apart: the 7 x 7 board is 8.6 units square.
-constexpr float kDistance = 1.25f;
-constexpr float kCellSize = 1.15f;  // tictactoe/cell is 100 pixels
+// Cells 1.05 units wide, 0.1 apart: the 7 x 7 board is 7.95 units square.
+constexpr float kDistance = 1.15f;
+constexpr float kCellSize = 1.05f;  // tictactoe/cell is 100 pixels
+// Below the pause button in the top middle of the screen: the top row ends 1.75 units under
+// the top edge, the bottom row 1.05 above the bottom edge.
+constexpr float kFieldYCenter = -0.35f;
 
 engine::SpriteRenderer* MakeSquad(engine::Transform* parent) {
     auto* go = engine::GameObject::Create("Squad", parent);
@@ -69,13 +72,13 @@ void BuildTicTacToe(engine::Scene&) {
     k.colors = {engine::Color::FromRGBA8(255, 236, 160), engine::Color::FromRGBA8(190, 240, 214),
                 engine::Color::FromRGBA8(214, 200, 250), engine::Color::FromRGBA8(255, 208, 186)};
     // The pieces fill about four fifths of a cell; the ring reads smaller, so it is drawn larger.
-    k.scales = {0.95f, 1.0f, 0.95f, 0.9f};
+    k.scales = {0.85f, 0.9f, 0.85f, 0.8f};
     k.punch = {0.3f, 0.3f, 0};
     // 49 cells, 12 or 13 turns a seat: a game of four bots lasts a little over a minute.
     k.rows = 7;
     k.columns = 7;
     k.distance = kDistance;
-    k.fieldYCenter = 0;
+    k.fieldYCenter = kFieldYCenter;
     // Lets the fade of the last piece finish before the next seat's turn.
     k.tapDelay = 0.3f;
     // Long enough to follow a bot's choice: with the hand's 0.35 s a turn takes 1.35 s.
