@@ -1,0 +1,67 @@
+#include "ui/screens/PuzzleItem.h"
+
+#include "core/DataManager.h"
+#include "ui/screens/RoadLayout.h"
+#include "ui/screens/RoadPopups.h"
+#include "ui/UISound.h"
+
+namespace Quorrel::Frolix::UI::Screens {
+
+void PuzzleItem::SetData(int index, const PuzzleData* data, ClickCallback onClick) {
+    if (!data) {
+        DataId.clear();
+        _data.reset();
+        _onClick = nullptr;
+        return;
+    }
+    if (iconImage) iconImage->SetSpriteName(data->icon);
+    if (labelText) labelText->SetText(data->label);
+    if (descriptionText) descriptionText->SetText(data->description);
+    if (newBadge) newBadge->SetActive(data->isNew);
+    DataIndex = index;
+    DataId = data->id;
+    _data = *data;
+    _onClick = std::move(onClick);
+}
+
+void PuzzleItem::OnClick() {
+    if (!_data) return;
+    Widgets::TapPunch::Play(transform(), animations);
+    if (_onClick) _onClick(_data->id);
+}
+
+void PuzzleItem::OnInfo() {
+    if (!_data) return;
+    const auto* data = General::Common::DataManager::Existing();
+    const auto* puzzles = data ? data->GetPuzzles() : nullptr;
+    const auto* puzzle = puzzles ? puzzles->GetPuzzle(_data->id) : nullptr;
+    if (!puzzle) return;
+    Road::ShowTutorial(puzzle->label.GetLocalizedString(), puzzle->tutorial.GetLocalizedString());
+}
+
+PuzzleItem* PuzzleItem::Build(engine::Transform* parent) {
+    using namespace Road;
+    auto* root = F::Rect("PuzzleItem", parent, F::Center, {0, 0}, {1500, 260});
+    auto* item = root->gameObject().AddComponent<PuzzleItem>();
+    F::Image(root, "ui/panel");
+    auto* button = root->gameObject().AddComponent<engine::ui::Button>();
+    button->transition = engine::ui::Selectable::Transition::None;
+    Bind(button, item, [](PuzzleItem& p) { p.OnClick(); });
+    auto* icon = F::Rect("Icon", root, {0, 0.5f}, {150, 0}, {210, 210});
+    item->iconImage = F::Image(icon, "");
+    item->iconImage->preserveAspect = true;
+    item->iconImage->raycastTarget = false;
+    auto* label = F::Rect("Label", root, {0, 1}, {290, -30}, {1000, 80}, {0, 1});
+    item->labelText = F::Label(label, "", 60, F::Ink, engine::HAlign::Left, engine::VAlign::Middle, true);
+    auto* description = F::Rect("Description", root, {0, 1}, {290, -115}, {1000, 120}, {0, 1});
+    item->descriptionText = F::Label(description, "", 38, F::InkSoft, engine::HAlign::Left, engine::VAlign::Top);
+    auto* badge = F::Rect("New", root, {0, 1}, {70, -22}, {110, 50});
+    F::Image(badge, "ui/badge_new")->raycastTarget = false;
+    item->newBadge = &badge->gameObject();
+    auto* info = RoundButton("Info", root, {1, 0.5f}, {-110, 0}, 120, "icon/info", "ui/button_blue");
+    Bind(info, item, [](PuzzleItem& p) { p.OnInfo(); });
+    item->infoButton = &info->gameObject();
+    return item;
+}
+
+} // namespace Quorrel::Frolix::UI::Screens
