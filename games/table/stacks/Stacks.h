@@ -16,6 +16,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Curve.h"
 #include "engine/render/Camera.h"
@@ -168,5 +169,9 @@ private:
     float _lastBotWait = 0;
     int _botWaitsCut = 0;
 };
+
+// The scene "Stacks": camera, floor, block template, backdrop and the level with its designer
+// values. Registered as the level "Stacks" by its file.
+void BuildStacks(engine::Scene& scene);
 
 } // namespace Quorrel::Frolix::Games::Stacks

@@ -88,6 +88,8 @@ GameObject* MakeHBalk(Transform* parent) {
     return &Sprite("HBalk", parent, "game/stacks_hbalk", kBalkOrder)->gameObject();
 }
 
+} // namespace
+
 void BuildStacks(engine::Scene&) {
     // Falling pieces drop; another scene may have switched gravity off.
     engine::Physics2D::SetGravity({0, -9.81f});
@@ -167,8 +169,6 @@ void BuildStacks(engine::Scene&) {
     level->cloudStep = {1.5f, 3.5f};
     level->cloudOffset = 4;  // a cloud's half width at its largest
 }
-
-} // namespace
 
 static LevelRegistrar reg("Stacks", {{"Stacks", &BuildStacks}});
 
