@@ -3,6 +3,7 @@
 // first turn and the bot's bounded wait.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -194,8 +195,18 @@ TEST_F(BotRunTest, StacksPersonsPerfectDropsKeepTheTurnAndWin) {
     int perfect = 0, ownTurnsAfter = 0;
     bool missed = false, tapped = false;
     const Block* beforeOtherCorner = nullptr;
+    // The block that missed, the tower's top then, and the first block after it.
+    const Block* missedBlock = nullptr;
+    const Block* topAtMiss = nullptr;
+    float missedY = 0;
+    std::optional<float> nextY;
+    const Block* nextTop = nullptr;
     request.onFrame = [&](double) {
         auto* s = Running();
+        if (s && missedBlock && !nextY && s->Active() && s->Active() != missedBlock) {
+            nextY = s->Active()->transform().position().y;
+            nextTop = s->Previous();
+        }
         if (!s || !s->GameStarted() || s->Current() != 0 || !s->Active() || !s->Previous()) return;
         if (tapped) {
             // The last tap's block was dropped and a new one is on its way.
@@ -214,6 +225,9 @@ TEST_F(BotRunTest, StacksPersonsPerfectDropsKeepTheTurnAndWin) {
         } else if (perfect == 6 && !missed && std::abs(x) > s->HalfWidth() + 2) {
             engine::Input::Tap(SeatPoint(Players::Blue), 1);
             missed = tapped = true;
+            missedBlock = s->Active();
+            missedY = missedBlock->transform().position().y;
+            topAtMiss = s->Previous();
         }
         // A tap in another seat's corner does nothing.
         if (!beforeOtherCorner) {
@@ -226,10 +240,100 @@ TEST_F(BotRunTest, StacksPersonsPerfectDropsKeepTheTurnAndWin) {
     EXPECT_EQ(perfect, 6) << "the first block was dropped by the tap in another corner?";
     EXPECT_EQ(ownTurnsAfter, 6);
     EXPECT_TRUE(missed);
+    // The miss left the tower as it was: the bot's block comes at the same height.
+    ASSERT_TRUE(nextY);
+    EXPECT_EQ(*nextY, missedY);
+    EXPECT_EQ(nextTop, topAtMiss);
     EXPECT_EQ(out.skipsPressed, 1);
     EXPECT_EQ(out.RankOf(Players::Blue), 0) << out.Summary();
     EXPECT_EQ(PointsIn(out.game.FindPlayer(Players::Blue)->result), 12);
     EXPECT_GT(out.coins, 0) << "a person won with two seats playing";
+    EXPECT_EQ(out.endRuns, 1);
+}
+
+// The skip ends the match at the next turn: every seat still in play gains 1 to 9 points, the
+// seats that are out gain nothing, and the results follow 0.1 s later.
+TEST_F(BotRunTest, StacksSkipAddsOneToNinePointsToSeatsInPlay) {
+    BotRun::Request request = Bots(4, Difficult::Easy, 12);
+    std::vector<int> before, last;
+    std::vector<bool> dead;
+    int onTurn = -1;
+    bool pressed = false;
+    double endedAt = -1;
+    request.onFrame = [&](double t) {
+        auto* s = Running();
+        if (!s) return;
+        if (s->IsEnded()) {
+            if (endedAt < 0) {
+                endedAt = t;
+                before = last;
+            }
+            return;
+        }
+        last.clear();
+        dead.clear();
+        for (int i = 0; i < s->SeatCount(); ++i) {
+            last.push_back(s->Seat(i).score);
+            dead.push_back(s->Seat(i).dead);
+        }
+        onTurn = s->Current();
+        // Once a seat is out, so some seats gain nothing.
+        if (!pressed && std::count(dead.begin(), dead.end(), true) == 1) {
+            s->SkipGame();
+            pressed = true;
+        }
+    };
+    const auto out = BotRun::Play(request);
+    ASSERT_TRUE(out.ended) << out.error;
+    ASSERT_TRUE(pressed);
+    ASSERT_EQ(before.size(), 4u);
+    for (int i = 0; i < 4; ++i) {
+        const auto& p = out.game.players;
+        const auto seat = std::find_if(p.begin(), p.end(), [i](const auto& q) { return int(q.player) == i; });
+        const int gained = PointsIn(seat->result) - before[std::size_t(i)];
+        if (dead[std::size_t(i)]) {
+            EXPECT_EQ(gained, 0) << i;
+        } else if (i == onTurn) {
+            // The drop that was under way when skip was pressed counts too.
+            EXPECT_GE(gained, 1) << i;
+            EXPECT_LE(gained, 11) << i;
+        } else {
+            EXPECT_GE(gained, 1) << i;
+            EXPECT_LE(gained, 9) << i;
+        }
+    }
+    EXPECT_NEAR(out.simSeconds - endedAt, 0.1, 0.05);
+    EXPECT_EQ(out.endRuns, 1);
+}
+
+// A pause while a bot waits for its aim stands the block and the bot still; after the resume
+// the turn goes on and the match ends as usual.
+TEST_F(BotRunTest, StacksPauseHoldsTheBlockAndTheBot) {
+    BotRun::Request request = Bots(2, Difficult::Medium, 13);
+    const Block* held = nullptr;
+    engine::Vec3 heldAt{};
+    bool stood = true, resumed = false;
+    request.onFrame = [&](double t) {
+        auto* s = Running();
+        auto* screen = s ? s->GetScreenGame() : nullptr;
+        if (!s || !screen || s->IsEnded()) return;
+        if (!held && t > 5 && s->Active() && s->LogicActive()) {
+            held = s->Active();
+            screen->Pause(true);
+            heldAt = held->transform().position();
+        } else if (held && !resumed) {
+            stood = stood && s->Active() == held && held->transform().position() == heldAt && s->GamePaused();
+            if (t > 8) {
+                screen->Pause(false);
+                resumed = true;
+            }
+        }
+    };
+    const auto out = BotRun::Play(request);
+    ASSERT_TRUE(held);
+    EXPECT_TRUE(stood);
+    EXPECT_TRUE(resumed);
+    ASSERT_TRUE(out.ended) << out.error;
     EXPECT_EQ(out.endRuns, 1);
 }
 

@@ -172,7 +172,7 @@ engine::GameObject* Stacks::GetRandomCloud(float x, float y) {
 }
 
 void Stacks::GenerateStartHome() {
-    const float h = HalfHeight(), w = HalfWidth();
+    const float h = HalfHeight();
     const float top = CameraY() + h;
     auto place = [](engine::GameObject* go, float y) {
         if (go) go->transform().SetPosition({0, y, 0});
@@ -187,23 +187,26 @@ void Stacks::GenerateStartHome() {
 
     _activeClouds.clear();
     _lastCloudPosition = -(top + cloudOffset);
-    auto addClouds = [this, w](float upTo) {
-        while (_lastCloudPosition <= upTo) {
-            const float x = engine::Random::Range(-(w + cloudOffset), w + cloudOffset);
-            auto* cloud = GetRandomCloud(x, _lastCloudPosition);
-            _activeClouds.push_back({&cloud->transform(), engine::Random::Range(cloudSpeed.x, cloudSpeed.y)});
-            if (engine::Random::Range(0, 2) == 0) _lastCloudPosition += engine::Random::Range(cloudStep.x, cloudStep.y);
-        }
-    };
-    addClouds(top + cloudOffset);
+    AddClouds(top + cloudOffset);
 
     _lastBlockPosition = _startBlockPosition = blockStep / 2 - top;
     _previous = InstantiateBlock(Bounds2D({0, _lastBlockPosition}, blockSize), blockColor);
     _lastBlockPosition += blockStep;
 }
 
+void Stacks::AddClouds(float upTo) {
+    const float w = HalfWidth();
+    while (_lastCloudPosition <= upTo) {
+        const float x = engine::Random::Range(-(w + cloudOffset), w + cloudOffset);
+        auto* cloud = GetRandomCloud(x, _lastCloudPosition);
+        _activeClouds.push_back({&cloud->transform(), engine::Random::Range(cloudSpeed.x, cloudSpeed.y)});
+        // Half the time the next cloud goes to the same height.
+        if (engine::Random::Range(0, 2) == 0) _lastCloudPosition += engine::Random::Range(cloudStep.x, cloudStep.y);
+    }
+}
+
 void Stacks::RebuildHome() {
-    const float h = HalfHeight(), w = HalfWidth();
+    const float h = HalfHeight();
     const float y = CameraY();
     auto rebuild = [y, h](std::vector<engine::Ref<engine::GameObject>>& pool, float step, float& last, auto get) {
         for (auto& item : pool)
@@ -221,12 +224,7 @@ void Stacks::RebuildHome() {
         if (t) t->gameObject().SetActive(false);
         return true;
     });
-    while (_lastCloudPosition <= y + h + cloudOffset) {
-        const float x = engine::Random::Range(-(w + cloudOffset), w + cloudOffset);
-        auto* cloud = GetRandomCloud(x, _lastCloudPosition);
-        _activeClouds.push_back({&cloud->transform(), engine::Random::Range(cloudSpeed.x, cloudSpeed.y)});
-        if (engine::Random::Range(0, 2) == 0) _lastCloudPosition += engine::Random::Range(cloudStep.x, cloudStep.y);
-    }
+    AddClouds(y + h + cloudOffset);
 }
 
 void Stacks::MoveCamera() {

@@ -146,6 +146,8 @@ private:
     engine::GameObject* GetVerticalBalk();
     engine::GameObject* GetHorizontalBalk();
     engine::GameObject* GetRandomCloud(float x, float y);
+    // New clouds from the last cloud height up to `upTo`.
+    void AddClouds(float upTo);
     Block* GetBlock();
     void MoveClouds();
     float CameraY() const;
