@@ -12,12 +12,15 @@ struct Settings {
     bool vibration = true;
     bool notification = true;
     Enums::Difficult difficult = Enums::Difficult::Medium;
+    // Every seat is played by a bot (demo and test runs); never stored, so it reads false after a
+    // load. A match of only bots offers no skip.
+    bool AllAIs = false;
 
     bool operator==(const Settings&) const = default;
 };
 
-// Keys in file order. Reading: a difficulty outside Easy..Hard reads as Medium, since every
-// bot's tables are indexed by it.
+// Keys in file order; AllAIs is not one of them. Reading: a difficulty outside Easy..Hard reads
+// as Medium, since every bot's tables are indexed by it.
 void to_json(nlohmann::ordered_json& j, const Settings& s);
 void from_json(const nlohmann::ordered_json& j, Settings& s);
 

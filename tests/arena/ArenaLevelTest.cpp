@@ -150,6 +150,15 @@ TEST_F(ArenaTest, EveryoneBotsNeverOfferTheSkip) {
     General::Common::SaveManager::Settings().AllAIs = false;
 }
 
+TEST(ArenaSettings, EveryoneBotsIsNeverStored) {
+    General::Common::Settings settings;
+    EXPECT_FALSE(settings.AllAIs);
+    settings.AllAIs = true;
+    const nlohmann::ordered_json j = settings;
+    EXPECT_FALSE(j.contains("AllAIs"));
+    EXPECT_FALSE(j.get<General::Common::Settings>().AllAIs);
+}
+
 TEST_F(ArenaTest, ASingleSeatEndsWhenItGoesOutAndRanksMinusOne) {
     auto* m = Play({false});
     ASSERT_TRUE(m);

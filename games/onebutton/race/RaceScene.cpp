@@ -22,8 +22,8 @@ using General::Enums::AllPlayers;
 constexpr float LaneGap = 2.2f;
 constexpr float LaneHeight = 1.8f;
 constexpr float StartX = 0;
-// About 40 units: at the bots' steady speeds a race lasts about 18 s (Hard) to 39 s (Easy).
-constexpr float FinishX = 38;
+// At the bots' steady speeds a race over 37 units lasts about 17 s (Hard) to 39 s (Easy).
+constexpr float FinishX = 37;
 constexpr float LaneLength = FinishX + 8;  // room to run on past the line
 constexpr float RunnerSize = 0.9f;
 constexpr float SpritePixelsPerUnit = 100;
