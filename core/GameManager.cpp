@@ -5,6 +5,7 @@
 #include <exception>
 #include <string_view>
 
+#include "core/AchievementEvents.h"
 #include "core/DataManager.h"
 #include "core/SaveManager.h"
 #include "core/level/Level.h"
@@ -501,6 +502,7 @@ void GameManager::GameEnded() {
                         {"players_count", double(_challenge->players.size())},
                         {"time", double(game.endGame - game.startGame)}});
     SaveManager::Personal().games += 1;
+    AchievementEvents::GameEnded(game, SaveManager::Personal().games);
     if (_challenge->type == Challenge::Type::Tournament && _challenge->tournament)
         _challenge->tournament->GameEnded(game);
     else if (_challenge->type == Challenge::Type::Puzzle && _challenge->puzzle)

@@ -8,6 +8,7 @@
 #include "ui/UIFactory.h"
 #include "ui/game/Hand.h"
 #include "ui/game/ScreenGame.h"
+#include "ui/screens/MainScreens.h"
 #include "ui/screens/ScreenLoading.h"
 
 namespace Quorrel::Frolix::UI {
@@ -139,6 +140,7 @@ void UIRoot::RegisterTemplates() {
     Screens::ScreenLoading::RegisterTemplate();
     Screens::ScreenGame::RegisterTemplate();
     Hand::RegisterTemplate();
+    Screens::RegisterMainScreenTemplates();
     engine::Templates::Register(TemplateKey, &UIRoot::Build);
 }
 

@@ -1,3 +1,5 @@
+#include "core/AchievementEvents.h"
+#include "core/AchievementsManager.h"
 #include "tests/spine/SpineFixture.h"
 #include "tests/support/BotRun.h"
 
@@ -37,6 +39,13 @@ TEST_F(BotRunFixtureTest, BotsOnlyEndOnceHandOverOnceAndEarnNothing) {
     EXPECT_EQ(out.RankOf(Players::Green), 0);
     EXPECT_EQ(out.RankOf(Players::Pink), 3);
     EXPECT_NEAR(out.simSeconds, TestLevel::endAfter + TestLevel::endDelay, 0.5);
+    // The ended game reached the achievements.
+    const auto* achievements = General::Common::AchievementsManager::Existing();
+    ASSERT_TRUE(achievements && achievements->GetAchievementsSave());
+    const auto* first = achievements->GetAchievementsSave()->Get(General::Common::AchievementEvents::FirstGame);
+    ASSERT_NE(first, nullptr);
+    EXPECT_NE(first->status, General::Common::AchievementStatus::Locked);
+
     EXPECT_EQ(out.Summary(), BotRun::Play(Request(4)).Summary());
 }
 

@@ -9,6 +9,7 @@
 #include "core/AppScenes.h"
 #include "core/DataManager.h"
 #include "core/GameManager.h"
+#include "core/HeadlessRun.h"
 #include "core/SaveManager.h"
 #include "core/level/Level.h"
 #include "core/level/LevelRegistry.h"
@@ -144,6 +145,7 @@ protected:
         for (int i = 0; i < 60 * 60; ++i) {
             auto* m = GameManager::Existing();
             if (m && m->IsLaunched()) break;
+            General::Common::HeadlessRun::AnswerPopups();  // the privacy consent, as a person taps it
             Frames(1);
         }
         auto* m = GameManager::Existing();
@@ -164,6 +166,7 @@ protected:
     static bool RunUntil(const std::function<bool()>& done, double seconds = 120) {
         for (int i = 0; i < int(seconds * 60); ++i) {
             if (done()) return true;
+            General::Common::HeadlessRun::AnswerPopups();
             Frames(1);
         }
         return done();

@@ -79,7 +79,7 @@ public:
         int skipOffers = 0;                // times the skip button appeared
         int skipsPressed = 0;
         long frames = 0;
-        double simSeconds = 0;             // from the start tap to the hand-over
+        double simSeconds = 0;             // from the start tap to the hand-over (frames / 60)
         int pendingCoins = 0;              // the coins the results will pay ("RawardedCoins")
 
         // Everything that must repeat for one seed, as text.
@@ -197,8 +197,9 @@ public:
             frame();
             return false;
         });
-        out.simSeconds = engine::Time::unscaledTimeAsDouble() - start;
         out.frames -= startFrame;
+        // Counted in whole frames, so one seed gives the very same figure on every run.
+        out.simSeconds = double(out.frames) / 60.0;
         if (!done) return Fail(out, "level '" + request.level + "' did not end within " +
                                         std::to_string(int(request.maxSeconds)) + " simulated seconds");
         out.ended = true;
