@@ -8,6 +8,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "games/table/mathematics/Mathematics.h"
+#include "platform/native/VibrationPlugin.h"
 #include "tests/support/BotRun.h"
 
 namespace {
@@ -279,7 +280,14 @@ TEST_F(MathematicsTest, TouchesReachOnlyAPersonsButtonsOfAnOpenProblem) {
         int triesAfterOthers = -1; // after touches on empty space and on the bot's pad
         int triesAfterTap = -1;    // after a finger on the screen over the right answer
         int scoreAfterTap = -1;
+        std::size_t buzzEarly = 0, buzzOthers = 0, buzzTap = 0;  // vibrations of each step
     } checks;
+    const auto buzzes = [] {
+        auto vib = platform::VibrationPlugin::Registered();
+        const std::size_t n = vib ? vib->Calls().size() : 0;
+        if (vib) vib->ClearCalls();
+        return n;
+    };
     int handled = -1;
     std::optional<double> tapAt;
     request.onFrame = [&](double t) {
@@ -288,22 +296,27 @@ TEST_F(MathematicsTest, TouchesReachOnlyAPersonsButtonsOfAnOpenProblem) {
         auto* blue = PadOf(m, Players::Blue);
         if (!checks.touchedEarly && m->Round() < 0 && blue) {
             checks.touchedEarly = true;
+            buzzes();
             const auto p = blue->buttons[0]->transform().position();
             m->Touch({p.x, p.y});
+            checks.buzzEarly = buzzes();
         }
         if (tapAt && t >= *tapAt) {
             tapAt.reset();
             checks.triesAfterTap = m->GameProblems()[0].Tries;
             checks.scoreAfterTap = ScoreOf(m, Players::Blue);
+            checks.buzzTap = buzzes();
         }
         const ProblemInfo* info = Open(m);
         if (!info || m->Round() == handled) return;
         handled = m->Round();
         if (handled == 0) {
             checks.triesAtOpen = info->Tries;
+            buzzes();
             m->Touch({0, 0});  // the centre display has no collider
             if (const auto botAt = ButtonAt(PadOf(m, Players::Green), info->problem.Correct)) m->Touch(*botAt);
             checks.triesAfterOthers = info->Tries;
+            checks.buzzOthers = buzzes();
             // A finger through the in-game screen's panel, at the button's place on the screen.
             const auto at = ButtonAt(blue, info->problem.Correct);
             if (auto* camera = engine::Camera::main(); at && camera) {
@@ -321,6 +334,11 @@ TEST_F(MathematicsTest, TouchesReachOnlyAPersonsButtonsOfAnOpenProblem) {
     EXPECT_EQ(checks.triesAfterOthers, 0);
     EXPECT_EQ(checks.triesAfterTap, 1);
     EXPECT_EQ(checks.scoreAfterTap, 1);  // the easy bot waits at least ten seconds
+    // An idle button buzzes once (the touch), an accepted press twice (touch and pad); touches
+    // on nothing or on a bot's pad not at all.
+    EXPECT_EQ(checks.buzzEarly, 1u);
+    EXPECT_EQ(checks.buzzOthers, 0u);
+    EXPECT_EQ(checks.buzzTap, 2u);
     EXPECT_EQ(out.RankOf(Players::Blue), 0);
     EXPECT_EQ(WonIn(out.game.FindPlayer(Players::Blue)->result), 3);
 }

@@ -10,6 +10,7 @@
 #include "engine/base/Log.h"
 #include "engine/physics/Collider2D.h"
 #include "games/table/StationRace.h"
+#include "platform/native/VibrationPlugin.h"
 #include "tests/support/BotRun.h"
 
 namespace {
@@ -231,17 +232,21 @@ TEST_F(StationRaceTest, TouchesClickOnlyTheTargetUnderThemAndAPauseStopsTheBots)
     bool panelOffWhilePaused = false, panelOnAfterResume = false;
     float drivenAtPause = -1, drivenAtResume = -1;
     int touched = 0;
+    std::size_t buzzes = 99;
     request.onFrame = [&](double t) {
         auto* level = Running();
         if (!level) return;
         auto* screen = level->GetScreenGame();
         auto* bot = level->bots[1].Get();
         if (touched == 0 && t > 0.5) {
+            auto vib = platform::VibrationPlugin::Registered();
+            if (vib) vib->ClearCalls();
             level->Touch({kStationX[0], 0});    // Blue's target: a click
             level->Touch({kStationX[0], 0});
             level->Touch({0, 3});               // a collider without a target
             level->Touch({0, -3});              // empty space
             touched = 1;
+            buzzes = vib ? vib->Calls().size() : 0;
         }
         if (!paused && t > 2) {
             paused = true;
@@ -263,6 +268,7 @@ TEST_F(StationRaceTest, TouchesClickOnlyTheTargetUnderThemAndAPauseStopsTheBots)
     EXPECT_TRUE(panelOnAfterResume);
     EXPECT_FLOAT_EQ(drivenAtResume, drivenAtPause);
     EXPECT_NEAR(Probe::driven[1], Probe::endAfter, 0.05);
+    EXPECT_EQ(buzzes, 2u);  // one per click
     // Blue's two touches against Green's six clicks.
     EXPECT_EQ(out.game.FindPlayer(Players::Blue)->result, "clicks 2");
     EXPECT_EQ(out.RankOf(Players::Green), 0);
