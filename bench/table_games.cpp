@@ -26,6 +26,7 @@
 #include "engine/core/World.h"
 #include "engine/render/SpriteAtlas.h"
 #include "games/table/memory/Memory.h"
+#include "games/table/stacks/Stacks.h"
 #include "games/table/tictactoe/TicTacToe.h"
 
 namespace {
@@ -42,6 +43,7 @@ struct TableGame {
 const TableGame kGames[] = {
     {"Memory", &Games::Memory::BuildMemory},
     {"TicTacToe", &Games::TicTacToe::BuildTicTacToe},
+    {"Stacks", &Games::Stacks::BuildStacks},
 };
 
 void Tick() {
