@@ -128,14 +128,14 @@ TEST_P(PipesBotRun, EndsByItsRulesRankedByTimeAndPaysNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Seeds, PipesBotRun,
-    ::testing::Values(RunCase{2, Difficult::Easy, 3, true}, RunCase{4, Difficult::Easy, 6, true},
+    ::testing::Values(RunCase{2, Difficult::Easy, 25, true}, RunCase{4, Difficult::Easy, 6, true},
                       RunCase{2, Difficult::Medium, 9, false}, RunCase{3, Difficult::Medium, 12, false},
                       RunCase{4, Difficult::Medium, 2, false}, RunCase{2, Difficult::Hard, 11, false},
                       RunCase{3, Difficult::Hard, 10, false}, RunCase{4, Difficult::Hard, 3, false}));
 
 TEST_F(BotRunTest, PipesTheSameSeedPlaysTheSameRace) {
-    const auto a = BotRun::Play(Bots(4, Difficult::Medium, 7));
-    const auto b = BotRun::Play(Bots(4, Difficult::Medium, 7));
+    const auto a = BotRun::Play(Bots(4, Difficult::Hard, 15));
+    const auto b = BotRun::Play(Bots(4, Difficult::Hard, 15));
     ASSERT_TRUE(a.ended) << a.error;
     EXPECT_EQ(a.Summary(), b.Summary());  // frames, ranks and every time
 }

@@ -219,10 +219,12 @@ TEST_P(PipesGeneration, EveryColourGetsASolvableMirrorOfOneNetwork) {
                 const int code = m.mapMatrix[std::size_t(x)][std::size_t(y)];
                 const bool border = x == 0 || y == 0 || x == size.x + 1 || y == size.y + 1;
                 const Vec2i c{x, y};
-                if (c == e.source) EXPECT_EQ(code, P::Source);
-                else if (c == e.exit) EXPECT_EQ(code, P::Exit);
-                else if (border) EXPECT_EQ(code, P::Border);
-                else EXPECT_TRUE(code == P::Straight || code == P::Curved) << x << "," << y << " holds " << code;
+                const int want = c == e.source ? P::Source : c == e.exit ? P::Exit : border ? P::Border : -1;
+                if (want >= 0) {
+                    EXPECT_EQ(code, want) << x << "," << y;
+                } else {
+                    EXPECT_TRUE(code == P::Straight || code == P::Curved) << x << "," << y << " holds " << code;
+                }
             }
         }
         // The path: inner cells only, each a neighbour of the next, none twice, from the exit's
@@ -236,7 +238,9 @@ TEST_P(PipesGeneration, EveryColourGetsASolvableMirrorOfOneNetwork) {
         for (std::size_t i = 0; i < path.size(); ++i) {
             EXPECT_TRUE(path[i].x >= 1 && path[i].x <= size.x && path[i].y >= 1 && path[i].y <= size.y);
             EXPECT_TRUE(seen.insert({path[i].x, path[i].y}).second) << "a cell twice";
-            if (i > 0) EXPECT_TRUE(Adjacent(path[i - 1], path[i]));
+            if (i > 0) {
+                EXPECT_TRUE(Adjacent(path[i - 1], path[i]));
+            }
         }
         // Mirrored: the same pieces and the same path, cell for cell.
         const bool h = colour == 1 || colour == 2, v = colour == 2 || colour == 3;

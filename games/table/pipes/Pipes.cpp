@@ -147,6 +147,8 @@ void Pipes::Click(Players player) {
 }
 
 void Pipes::Finish(Players player) {
+    // A piece that settles after a skip must not rewrite a ranked seat.
+    if (IsEnded()) return;
     if (auto* seat = SeatOf(player)) {
         // A piece that was still turning when the water arrived settles later and traces again;
         // the first arrival's time stands.
