@@ -18,18 +18,26 @@ namespace {
 
 // The view is 10.8 units high (100 pixels a unit on the 1920 x 1080 screen).
 constexpr float kViewHalfHeight = 5.4f;
-// Cells 1.2 units wide, 0.1 apart: the 7 x 7 board is 9.1 units square, so it keeps clear of
-// the seat flags in the screen's corners.
-constexpr float kDistance = 1.3f;
-constexpr float kChipPixels = 96;   // game/collapse_chip
-constexpr float kChipSize = 0.96f;
-constexpr float kDotSize = 0.26f;   // game/collapse_dot is 26 pixels
+// Cells 1.1 units wide, 0.1 apart: the 7 x 7 board is 8.5 units square, clear of the seat flags
+// in the screen's corners.
+constexpr float kDistance = 1.2f;
+constexpr float kCellSize = 1.1f;
+constexpr float kCellPixels = 120;  // game/collapse_cell at 100 pixels a unit
+// Half a unit below the middle, so the pause and skip buttons at the top centre stay clear of
+// the first row.
+constexpr float kFieldYCenter = -0.5f;
+constexpr float kChipSize = 0.88f;
+constexpr float kChipPixels = 96;  // game/collapse_chip
+constexpr float kDotSize = 0.24f;
+constexpr float kDotPixels = 26;   // game/collapse_dot
 
 Chip* MakeChip(engine::Transform* parent) {
     auto* go = engine::GameObject::Create("Chip", parent);
     auto* chip = go->AddComponent<Chip>();
     auto* bodyGo = engine::GameObject::Create("Body", &go->transform());
-    bodyGo->transform().SetLocalScale({kChipSize * 100 / kChipPixels, kChipSize * 100 / kChipPixels, 1});
+    // The dots are children of the body, so they are sized in its units.
+    const float body = kChipSize * 100 / kChipPixels;
+    bodyGo->transform().SetLocalScale({body, body, 1});
     auto* main = bodyGo->AddComponent<engine::SpriteRenderer>();
     main->SetSpriteName("game/collapse_chip");
     chip->main = main;
@@ -38,13 +46,14 @@ Chip* MakeChip(engine::Transform* parent) {
         auto* dotGo = engine::GameObject::Create("Dot " + std::to_string(i), &bodyGo->transform());
         auto* dot = dotGo->AddComponent<engine::SpriteRenderer>();
         dot->SetSpriteName("game/collapse_dot");
-        dotGo->transform().SetLocalScale({kDotSize * 100 / 26, kDotSize * 100 / 26, 1});
+        const float dotScale = kDotSize * 100 / kDotPixels / body;
+        dotGo->transform().SetLocalScale({dotScale, dotScale, 1});
         chip->dots[std::size_t(i)] = dot;
         chip->bodies[std::size_t(i)] = &dotGo->transform();
     }
     chip->colorClear = {1, 1, 1, 0};  // a hidden dot is not drawn
-    // Dots sit a quarter of the chip's width from its centre, inside its rim.
-    chip->localDistance = 0.23f;
+    // Dots sit a quarter of the chip's width from its centre, inside its rim (body units).
+    chip->localDistance = 0.22f / body;
     // A tenth of the chip's size: the default 0.01 is a punch nobody sees.
     chip->punchVector = {0.1f, 0.1f, 0};
     return chip;
@@ -55,8 +64,10 @@ engine::SpriteRenderer* MakeSquad(engine::Transform* parent) {
     auto* sprite = go->AddComponent<engine::SpriteRenderer>();
     sprite->SetSpriteName("game/collapse_cell");
     sprite->sortingOrder = 0;
+    go->transform().SetLocalScale({kCellSize * 100 / kCellPixels, kCellSize * 100 / kCellPixels, 1});
     // The tap area covers the gaps too, so a tap between two cells still reaches one of them.
-    go->AddComponent<engine::BoxCollider2D>()->SetSize({kDistance, kDistance});
+    go->AddComponent<engine::BoxCollider2D>()->SetSize(
+        {kDistance * kCellPixels / (kCellSize * 100), kDistance * kCellPixels / (kCellSize * 100)});
     return sprite;
 }
 
@@ -99,7 +110,7 @@ void BuildCollapse(engine::Scene&) {
     k.columns = 7;
     k.scale = 1;
     k.distance = kDistance;
-    k.fieldYCenter = 0;
+    k.fieldYCenter = kFieldYCenter;
     // With the hand's 0.35 s a bot's move takes about a second, chain included: a game of four
     // bots lasts about two and a half minutes (Easy) to four (Hard).
     k.aiDelay = 0.3f;
