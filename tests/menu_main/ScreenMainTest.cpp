@@ -1,4 +1,5 @@
 #include "MenuMainTest.h"
+#include "core/Tournament.h"
 #include "platform/native/NativeBridge.h"
 #include "platform/native/SharePlugin.h"
 #include "services/ToolsManager.h"
@@ -123,6 +124,59 @@ TEST_F(ScreenMainTest, LeavingTheMenuBeforeTheFirstCheckOpensNoPopup) {
     main->Show(true);
     Run(ScreenMain::CheckDelay + 0.1);
     EXPECT_NE(Active("daily-reward"), nullptr);
+}
+
+// Stands in for the tournament popups of the seat road: records what it was shown with.
+class StubPopup : public UI::Popup::Popup {
+public:
+    Values shownWith;
+    void OnShowing(const Values& in) override { shownWith = in; }
+};
+
+TEST_F(ScreenMainTest, TheTournamentButtonOffersTheSavedOneThenTheCups) {
+    for (const char* id : {"tournament-continue", "tournament-cups"}) {
+        const std::string key = std::string("test/") + id;
+        engine::Templates::Register(key, [id = std::string(id)](engine::Transform* parent) {
+            auto* rt = UI::UIFactory::Stretch(id, parent);
+            rt->gameObject().AddComponent<StubPopup>()->id = id;
+            return &rt->gameObject();
+        });
+        std::erase_if(popups->popupsDataReference, [&](const auto& e) { return e.id == id; });
+        popups->popupsDataReference.push_back({id, key});
+    }
+    main->Show(true);
+    auto* tournament = ButtonNamed(main->gameObject(), "Tournament");
+
+    // Nothing saved: straight to the cups.
+    Tap(tournament);
+    auto* cups = Active<StubPopup>("tournament-cups");
+    ASSERT_NE(cups, nullptr);
+    cups->Hide(false, Values{5}, false);
+    auto* challenge = game->GetChallenge();
+    ASSERT_NE(challenge, nullptr);
+    EXPECT_EQ(challenge->type, Challenge::Type::Tournament);
+    auto* classic = dynamic_cast<General::Common::TournamentClassic*>(challenge->tournament.get());
+    ASSERT_NE(classic, nullptr);
+    EXPECT_EQ(classic->winCups, 5);
+    Run(0.5);
+
+    // A saved one is offered first; declining it asks for the cups and keeps the saved files.
+    Challenge saved(Challenge::Type::Tournament);
+    saved.AddPlayer("cat", General::Enums::Players::Red, false);
+    saved.CreateTournament(General::Common::Tournament::Type::Classic);
+    ASSERT_TRUE(saves->SaveTournament(&saved));
+    Tap(tournament, 2);
+    auto* resume = Active<StubPopup>("tournament-continue");
+    ASSERT_NE(resume, nullptr);
+    ASSERT_EQ(resume->shownWith.size(), 1u);
+    const auto* offered = std::any_cast<Challenge>(&resume->shownWith[0]);
+    ASSERT_NE(offered, nullptr);
+    EXPECT_EQ(offered->players, saved.players);
+    resume->Hide(false, Values{false}, false);
+    Frame();
+    EXPECT_NE(Active("tournament-cups"), nullptr);
+    std::unique_ptr<Challenge> still;
+    EXPECT_TRUE(saves->LoadTournament(still));
 }
 
 TEST_F(ScreenMainTest, QuickGameRetypesTheChallengeAndKeepsItsSeats) {
