@@ -30,6 +30,9 @@ void PopupTournamentContinue::OnShowing(const Values& inData) {
         if (row.medal) row.medal->SetActive(found->wins > 0);
         if (row.count) row.count->SetText("x" + std::to_string(found->wins));
     }
+    std::vector<engine::GameObject*> columns;
+    for (auto& row : playerData) columns.push_back(row.go.Get());
+    TournamentSeatRow::CentreShown(columns);
 }
 
 void PopupTournamentContinue::NewTournament() { Hide(false, Values{false}, false); }

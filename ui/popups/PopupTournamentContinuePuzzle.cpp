@@ -25,6 +25,9 @@ void PopupTournamentContinuePuzzle::OnShowing(const Values& inData) {
     }
     if (!challenge->puzzle) return;
     Fill(*challenge->puzzle);
+    std::vector<engine::GameObject*> columns;
+    for (auto& row : playerData) columns.push_back(row.go.Get());
+    TournamentSeatRow::CentreShown(columns);
 }
 
 namespace {

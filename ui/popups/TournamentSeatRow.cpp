@@ -32,6 +32,15 @@ TournamentSeatRow TournamentSeatRow::Build(engine::ui::RectTransform* panel, Gen
     return row;
 }
 
+void TournamentSeatRow::CentreShown(const std::vector<engine::GameObject*>& columns) {
+    std::vector<engine::ui::RectTransform*> shown;
+    for (auto* go : columns)
+        if (go && go->activeSelf()) shown.push_back(go->transformAs<engine::ui::RectTransform>());
+    const float n = float(shown.size());
+    for (std::size_t k = 0; k < shown.size(); ++k)
+        if (shown[k]) shown[k]->SetAnchoredPositionX((float(k) - (n - 1) / 2) * 260.f);
+}
+
 void TournamentSeatRow::ShowFace(Widgets::FaceImage* face, const std::string& characterId) {
     if (!face) return;
     const auto* data = General::Common::DataManager::Existing();

@@ -1,7 +1,9 @@
 #pragma once
 // One seat's column in the continue popups: a seat-coloured disc with the face, a marker and a
 // count under it.
+#include <any>
 #include <string>
+#include <vector>
 
 #include "core/Challenge.h"
 #include "core/Players.h"
@@ -20,6 +22,8 @@ struct TournamentSeatRow {
 
     static TournamentSeatRow Build(engine::ui::RectTransform* panel, General::Enums::Players player, int index,
                                    const char* markerSprite);
+    // Centres the columns in view side by side, in seat order.
+    static void CentreShown(const std::vector<engine::GameObject*>& columns);
     // The face of a character, fitted.
     static void ShowFace(Widgets::FaceImage* face, const std::string& characterId);
 };

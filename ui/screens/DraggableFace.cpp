@@ -230,7 +230,8 @@ void DraggableFace::AcceptDrop(DropZone* dropZone) {
 }
 
 void DraggableFace::OnEndDrag(engine::ui::PointerEventData& e) {
-    SetBlocking(true);
+    // A face still in flight keeps letting the pointer through until it lands.
+    if (!IsFlying()) SetBlocking(true);
     if (_controlScroll) {
         _controlScroll = false;
         if (_scrollRect) _scrollRect->OnEndDrag(e);
