@@ -32,8 +32,9 @@ using Quorrel::Frolix::General::Common::AppScenes;
 using Quorrel::Frolix::General::Common::GameManager;
 using Quorrel::Frolix::General::Common::HeadlessRun;
 
-// Names the scene builder, so the library's registration of "Race" is linked in.
-[[maybe_unused]] const auto linkRaceScene = &Quorrel::Frolix::Games::Race::BuildRace;
+// Read at run time, so the scene builder and with it the library's registration of "Race" are
+// linked in (the game library is linked as a plain archive here).
+void (*volatile linkRaceScene)(engine::Scene&) = &Quorrel::Frolix::Games::Race::BuildRace;
 
 void Tick() {
     engine::World::Tick(1.0 / 60.0);
@@ -41,6 +42,7 @@ void Tick() {
 }
 
 void BM_RaceFourHardBots(benchmark::State& state) {
+    benchmark::DoNotOptimize(linkRaceScene);
     const std::vector<std::uint32_t> seeds = {1, 2, 3, 4, 5};
     const auto dir = std::filesystem::temp_directory_path() / ("frolix-bench-race-" + std::to_string(::getpid()));
     engine::Log::SetStderrLevel(engine::LogLevel::Error);

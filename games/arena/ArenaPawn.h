@@ -48,6 +48,8 @@ public:
     virtual void OnUpdate(float /*dt*/) {}
     virtual void OnFixedUpdate(float /*dt*/) {}
 
+    void OnDestroy() override { Unlisten(); }
+
     // Play runs: the running level is started and not paused.
     static bool Playing();
 
@@ -83,9 +85,6 @@ private:
     engine::Vec2 _drive{};
     bool _pressed = false;
     engine::Subscription _down = 0, _drag = 0, _up = 0, _click = 0;
-
-public:
-    void OnDestroy() override { Unlisten(); }
 };
 
 // The character's avatar under `anchor`. A character without an avatar key or a load that fails

@@ -16,8 +16,9 @@ using General::Enums::Difficult;
 using General::Enums::Players;
 using Testing::BotRun;
 
-// Names the scene builder, so the library's registration of "Race" is linked into the tests.
-[[maybe_unused]] const auto linkRaceScene = &Games::Race::BuildRace;
+// Read at run time, so the scene builder and with it the library's registration of "Race" are
+// linked into the tests (the game library is linked as a plain archive here).
+void (*volatile linkRaceScene)(engine::Scene&) = &Games::Race::BuildRace;
 
 // "mm:ss.ff" back to seconds; -1 when the text is not one.
 double Seconds(const std::string& text) {
@@ -26,7 +27,13 @@ double Seconds(const std::string& text) {
     return minutes * 60 + seconds + hundredths / 100.0;
 }
 
-class RaceHeadlessTest : public Testing::BotRunTest {};
+class RaceHeadlessTest : public Testing::BotRunTest {
+protected:
+    void SetUp() override {
+        BotRunTest::SetUp();
+        ASSERT_TRUE(linkRaceScene);
+    }
+};
 
 TEST_F(RaceHeadlessTest, BotsRaceToTheLineAndRankByTheirTimes) {
     for (Difficult difficulty : {Difficult::Easy, Difficult::Medium, Difficult::Hard})
