@@ -7,7 +7,9 @@
 
 #include "games/table/memory/Memory.h"
 #include "games/table/tictactoe/TicTacToe.h"
+#include "games/table/TurnTable.h"
 #include "tests/support/BotRun.h"
+#include "ui/Screen.h"
 
 namespace {
 
@@ -95,6 +97,46 @@ TEST_F(TurnTableRunsTest, TheSameSeedPlaysTheSameGame) {
         r.seed = 4;
         const auto other = BotRun::Play(r);
         EXPECT_NE(first.Summary(), other.Summary()) << "another seed, another deal";
+    }
+}
+
+TEST_F(TurnTableRunsTest, OnlyTheSeatOnTurnShowsItsFlag) {
+    using State = UI::Screens::Screen::Transition::State;
+    for (const TableGame& g : kGames) {
+        SCOPED_TRACE(g.level);
+        BotRun::Request r;
+        r.level = g.level;
+        r.bots = 3;
+        r.difficulty = Difficult::Medium;
+        r.seed = 9;
+        int checked = 0, wrong = 0, shownAfterEnd = 0;
+        // A flag on its way out still reads shown: look once the fades (0.3 s) are over.
+        int lastCurrent = -2;
+        double since = 0, endedAt = -1;
+        r.onFrame = [&](double t) {
+            auto* level = dynamic_cast<Games::TurnTable*>(Games::Level::Existing());
+            if (!level || level->Current() < 0) return;
+            if (level->Current() != lastCurrent) {
+                lastCurrent = level->Current();
+                since = t;
+            }
+            if (level->IsEnded() && endedAt < 0) endedAt = t;
+            for (int i = 0; i < level->SeatCount(); ++i) {
+                const State s = level->SeatAt(i).data.flagTransition.state();
+                const bool shown = s == State::Shown || s == State::Showing;
+                if (endedAt >= 0) {
+                    if (t - endedAt > 0.5) shownAfterEnd += shown;
+                } else if (t - since > 0.5) {
+                    ++checked;
+                    wrong += shown != (i == level->Current());
+                }
+            }
+        };
+        const auto out = BotRun::Play(r);
+        ASSERT_TRUE(out.ended) << out.error;
+        EXPECT_GT(checked, 0);
+        EXPECT_EQ(wrong, 0);
+        EXPECT_EQ(shownAfterEnd, 0);
     }
 }
 
