@@ -10,6 +10,7 @@
 #include "core/data/AchievementsData.h"
 #include "engine/render/Canvas2D.h"
 #include "engine/render/Graphics.h"
+#include "ui/popups/PopupDaily.h"
 #include "ui/popups/PopupMessage.h"
 #include "ui/popups/PopupPrivacy.h"
 #include "ui/popups/PopupReview.h"
@@ -82,6 +83,21 @@ TEST_F(MenuScreenshotTest, TheMainScreen) {
     EXPECT_GT(quick.g, quick.r);
     const auto pane = surface->ReadPixel(300, 90);
     EXPECT_LT(pane.r + pane.g + pane.b, 1.2f);
+}
+
+TEST_F(MenuScreenshotTest, TheDailyCoinsInFlight) {
+    SaveManager::Personal().LastDailyRewardPicked(engine::Clock::Today().AddDays(-1));
+    SaveManager::Personal().dailyRewardDay = 4;
+    main->Hide(true);
+    main->Show(true);
+    Run(ScreenMain::CheckDelay + 0.8);
+    auto* daily = Active<PopupDaily>("daily-reward");
+    ASSERT_NE(daily, nullptr);
+    Tap(daily->pickButton.Get());
+    Run(0.55);
+    Shot("menu_daily_flight.png");
+    Run(2);
+    EXPECT_EQ(main->coins->text(), std::to_string(SaveManager::Personal().coins));
 }
 
 TEST_F(MenuScreenshotTest, EachPopup) {
