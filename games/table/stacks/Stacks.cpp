@@ -370,8 +370,8 @@ engine::Routine Stacks::BlockLogic() {
 }
 
 float Stacks::CurrentSpeed() const {
-    return Games::Stacks::CurrentSpeed(SpeedCurve{blockSpeed, blockSpeedCurve, blockSpeedRange}, _lastBlockPosition,
-                                _startBlockPosition);
+    const SpeedCurve speed{blockSpeed, blockSpeedCurve, blockSpeedRange};
+    return Games::Stacks::CurrentSpeed(speed, _lastBlockPosition, _startBlockPosition);
 }
 
 engine::Routine Stacks::BotTurn() {
