@@ -26,6 +26,7 @@
 #include "engine/core/World.h"
 #include "engine/render/SpriteAtlas.h"
 #include "games/table/memory/Memory.h"
+#include "games/table/pipes/Pipes.h"
 #include "games/table/stacks/Stacks.h"
 #include "games/table/tictactoe/TicTacToe.h"
 
@@ -44,6 +45,7 @@ const TableGame kGames[] = {
     {"Memory", &Games::Memory::BuildMemory},
     {"TicTacToe", &Games::TicTacToe::BuildTicTacToe},
     {"Stacks", &Games::Stacks::BuildStacks},
+    {"Pipes", &Games::Pipes::BuildPipes},
 };
 
 void Tick() {
