@@ -180,6 +180,7 @@ TEST_F(MathematicsTest, PressOutcomesScoreOnlyTheFirstRightAnswerAndLightTheirPa
     std::optional<double> checkLightsAt;
     engine::Color blueLight{}, greenLight{}, good{}, normal{};
     double tick = 0;
+    double lastPress = 0;
 
     request.onFrame = [&](double t) {
         auto* m = Running();
@@ -222,6 +223,7 @@ TEST_F(MathematicsTest, PressOutcomesScoreOnlyTheFirstRightAnswerAndLightTheirPa
             blue->ClickButton(right);
             break;
         }
+        lastPress = t;
         Seen s;
         s.blue = ScoreOf(m, Players::Blue);
         s.green = ScoreOf(m, Players::Green);
@@ -267,6 +269,8 @@ TEST_F(MathematicsTest, PressOutcomesScoreOnlyTheFirstRightAnswerAndLightTheirPa
     EXPECT_EQ(WonIn(out.game.FindPlayer(Players::Blue)->result), 3);
     EXPECT_EQ(WonIn(out.game.FindPlayer(Players::Green)->result), 1);
     EXPECT_EQ(out.coins, 25);
+    // The winning press's light runs 2.1 s, then the results follow after the 1 s end delay.
+    EXPECT_NEAR(out.simSeconds - lastPress, 2.1 + 1, 0.1);
     EXPECT_EQ(out.endRuns, 1);
     EXPECT_EQ(out.handOvers, 1);
 }
