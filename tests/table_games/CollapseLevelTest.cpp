@@ -70,11 +70,11 @@ TEST_F(CollapseLevelTest, TheSceneLaysSevenBySevenCellsAndAChipForEach) {
     EXPECT_EQ(level->ActiveChips(), 0);
     for (int r = 0; r < 7; ++r)
         for (int c = 0; c < 7; ++c) ASSERT_NE(level->Squad(r, c), nullptr);
-    // Row 0 on top, column 0 on the left, centred on the screen.
+    // Row 0 on top, column 0 on the left, centred across the screen.
     EXPECT_LT(level->Squad(0, 0)->transform().position().x, level->Squad(0, 1)->transform().position().x);
     EXPECT_GT(level->Squad(0, 0)->transform().position().y, level->Squad(1, 0)->transform().position().y);
     EXPECT_NEAR(level->Squad(3, 3)->transform().position().x, 0, 1e-4);
-    EXPECT_NEAR(level->Squad(3, 3)->transform().position().y, 0, 1e-4);
+    EXPECT_NEAR(level->Squad(3, 3)->transform().position().y, level->constants.fieldYCenter, 1e-4);
 }
 
 TEST_F(CollapseLevelTest, RefusedTapsKeepTheTurnAndTheBoard) {
@@ -141,6 +141,17 @@ TEST_F(CollapseLevelTest, ABurstThatTakesTheOtherSeatsLastCellEndsPlayAfterTheCh
     EXPECT_NE(game.FindPlayer(Players::Green)->result.find('1'), std::string::npos);
     EXPECT_EQ(level->SeatAs<Collapse::CollapsePlayer>(1).maxScore, 1);
     EXPECT_EQ(level->SeatAs<Collapse::CollapsePlayer>(1).score, 0);
+}
+
+TEST_F(CollapseLevelTest, ASeatAlonePlaysOneChipAndTheMatchEnds) {
+    Seat(Players::Blue, false);
+    auto* level = Load();
+    Tap(level, 2, 5);
+    EXPECT_FALSE(level->IsEnded());  // the chip appears first
+    ASSERT_TRUE(RunUntil([level] { return level->IsEnded(); }, 5));
+    EXPECT_EQ(level->SeatAs<Collapse::CollapsePlayer>(0).rank, 0);
+    EXPECT_EQ(level->GetGame().coins, 0);
+    ExpectChipsMatchTheBoard(level);
 }
 
 TEST_F(CollapseLevelTest, ASkipRanksTheSeatsInPlayByTheirCellsAtTheNextTurn) {
