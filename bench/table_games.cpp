@@ -25,6 +25,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/render/SpriteAtlas.h"
+#include "games/table/mathematics/Mathematics.h"
 #include "games/table/memory/Memory.h"
 #include "games/table/pipes/Pipes.h"
 #include "games/table/stacks/Stacks.h"
@@ -46,6 +47,7 @@ const TableGame kGames[] = {
     {"TicTacToe", &Games::TicTacToe::BuildTicTacToe},
     {"Stacks", &Games::Stacks::BuildStacks},
     {"Pipes", &Games::Pipes::BuildPipes},
+    {"Mathematics", &Games::Mathematics::BuildMathematics},
 };
 
 void Tick() {
