@@ -100,6 +100,52 @@ TEST_F(TurnTableRunsTest, TheSameSeedPlaysTheSameGame) {
     }
 }
 
+// The screen pixel (y down) of a world point on the scenes' camera: 100 pixels a unit,
+// centred on the 1920 x 1080 screen.
+engine::Vec2 ScreenOf(engine::Vec2 world) { return {960 + world.x * 100, 540 - world.y * 100}; }
+
+TEST_F(TurnTableRunsTest, APersonTappingThroughThePanelPlaysAlongAndWinsTheCoinsOnlyFirst) {
+    struct Board {
+        const char* level;
+        int rows, columns;
+        float dx, dy, centreY;
+        int prize;
+    };
+    // As the scenes lay the boards out, and the catalogue's prizes.
+    const Board boards[] = {{"Memory", 4, 5, 1.55f, 2.05f, -0.35f, 20}, {"TicTacToe", 7, 7, 1.15f, 1.15f, -0.35f, 20}};
+    for (const Board& b : boards) {
+        SCOPED_TRACE(b.level);
+        BotRun::Request r;
+        r.level = b.level;
+        r.people = {General::Enums::Players::Blue};
+        r.bots = 2;
+        r.difficulty = Difficult::Easy;
+        r.seed = 5;
+        // The person taps the pieces in turn, a tap every 0.45 s, whether on turn or not.
+        const int cells = b.rows * b.columns;
+        for (int k = 0; k < 700; ++k) {
+            const int cell = k % cells, row = cell / b.columns, column = cell % b.columns;
+            const engine::Vec2 world{-b.dx * float(b.columns - 1) * 0.5f + b.dx * float(column),
+                                     b.centreY + b.dy * float(b.rows - 1) * 0.5f - b.dy * float(row)};
+            BotRun::Touch t;
+            t.at = 0.5 + 0.45 * k;
+            t.from = t.to = ScreenOf(world);
+            r.touches.push_back(t);
+        }
+        int personMoves = 0;
+        r.onFrame = [&](double) {
+            if (auto* level = dynamic_cast<Games::TurnTable*>(Games::Level::Existing()))
+                personMoves = level->AcceptedTouches();
+        };
+        const auto out = BotRun::Play(r);
+        ASSERT_TRUE(out.ended) << out.error;
+        EXPECT_EQ(out.endRuns, 1);
+        EXPECT_GT(personMoves, 3) << "the panel's taps reach the board";
+        const int rank = out.RankOf(General::Enums::Players::Blue);
+        EXPECT_EQ(out.coins, rank == 0 ? b.prize : 0) << "rank " << rank;
+    }
+}
+
 TEST_F(TurnTableRunsTest, OnlyTheSeatOnTurnShowsItsFlag) {
     using State = UI::Screens::Screen::Transition::State;
     for (const TableGame& g : kGames) {
