@@ -25,7 +25,8 @@ void PopupReview::OnStar(int count) {
     if (count == _starCount) return;
     _starCount = count;
     if (rateButton) rateButton->SetInteractable(true);
-    _sequence.Kill();
+    // A running change finishes first, so no star is left half lit.
+    _sequence.Kill(true);
     _sequence = Tween::NewSequence();
     SoundType sound = SoundType::Good;
     bool changed = false;
