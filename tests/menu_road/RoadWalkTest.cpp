@@ -44,34 +44,9 @@ protected:
                 return &rt->gameObject();
             });
         AllBots(false);
-        m = BootAnsweringConsent();
+        m = Boot();
         ASSERT_TRUE(m);
         ASSERT_TRUE(RunUntil([] { return Screens() && Screens()->CurrentScreenId() == "main"; }, 10));
-    }
-
-    // The launch as the spine's, with the advertising consent prompt answered as a person would.
-    GameManager* BootAnsweringConsent() {
-        General::Common::AppScenes::LoadBootstrap();
-        for (int i = 0; i < 60 * 60; ++i) {
-            auto* manager = GameManager::Existing();
-            if (manager && manager->IsLaunched()) break;
-            if (auto* popups = UI::Popup::PopupManager::Existing())
-                for (auto* popup : popups->ActivePopups())
-                    if (popup->Id() == "privacy" && popup->GetState() == UI::Popup::Popup::State::Shown)
-                        popup->Hide(false, UI::Popup::Values{21}, false);
-            Frames(1);
-        }
-        auto* manager = GameManager::Existing();
-        if (!manager || !manager->IsLaunched()) return nullptr;
-        General::Data::LevelsData levels;
-        General::Data::Level record;
-        record.id = "TestLevel";
-        record.icon = "icon/star";
-        record.prize = 30;
-        record.scenes = {"TestLevelA", "TestLevelB"};
-        levels.levels.push_back(record);
-        General::Common::DataManager::Existing()->SetLevels(levels);
-        return manager;
     }
 
     static ScreenManager* Screens() { return ScreenManager::Existing(); }

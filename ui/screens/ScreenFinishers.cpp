@@ -1,9 +1,7 @@
 #include "ui/screens/ScreenFinishers.h"
 
-#include "core/AchievementEvents.h"
 #include "core/GameManager.h"
 #include "core/Global.h"
-#include "core/SaveManager.h"
 #include "core/level/Level.h"
 #include "engine/base/Log.h"
 #include "engine/core/Scene.h"
@@ -100,21 +98,11 @@ void ScreenFinishers::Show(bool immediate) {
             _sequence.Play();
         }
     }
-    ReportGame();
     if (immediate) {
         for (auto& row : finisherData) SetVisibility(row.finisherTransition, true);
         return;
     }
     FillRows();
-}
-
-void ScreenFinishers::ReportGame() {
-    auto* level = Games::Level::Existing();
-    if (!level || _reportedLevel == level) return;
-    _reportedLevel = level;
-    auto* challenge = CurrentChallenge();
-    const Game& game = challenge && !challenge->games.empty() ? challenge->games.back() : level->GetGame();
-    General::Common::AchievementEvents::GameEnded(game, General::Common::SaveManager::Personal().games);
 }
 
 void ScreenFinishers::FillRows() {

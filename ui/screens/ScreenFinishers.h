@@ -12,10 +12,6 @@
 #include "ui/Screen.h"
 #include "ui/screens/Finisher.h"
 
-namespace Quorrel::Frolix::Games {
-class Level;
-}
-
 namespace Quorrel::Frolix::UI::Screens {
 
 class ScreenFinishers : public Screen {
@@ -70,13 +66,10 @@ private:
     Transition& TransitionOf(Button button);
     void FillRows();
     void LayOutButtons(const std::vector<Button>& shown);
-    // The achievements learn of each finished game once.
-    void ReportGame();
     // The buttons act once per show: a double tap does not leave twice.
     bool TakeAction();
 
     engine::Sequence _sequence;
-    engine::Ref<Games::Level> _reportedLevel;
     bool _acted = false;
 };
 
