@@ -6,6 +6,7 @@
 #include "engine/base/Preferences.h"
 #include "engine/core/Time.h"
 #include "engine/math/TimeText.h"
+#include "engine/ui/Image.h"
 #include "ui/popups/CoinWallet.h"
 
 namespace Quorrel::Frolix::UI::Screens {
@@ -50,14 +51,27 @@ void ShopFreeCoinsItem::RefreshCellView() {
     _nextWatchTime = NextWatchTime(engine::Preferences::GetString(LastWatchKey, ""), now, _item->delay);
     if (countText) countText->SetText("+" + std::to_string(_item->count));
     const double remaining = DateTime::SecondsBetween(now, _nextWatchTime);
-    if (remaining <= 0) {
+    const bool ready = remaining <= 0;
+    if (ready) {
         if (watchButton) watchButton->SetInteractable(EconomyServices::AdvertLoaded());
         if (watchButtonText) watchButtonText->SetText(watchLocalizedString.GetLocalizedString());
-        _timerActive = false;
     } else {
         if (watchButton) watchButton->SetInteractable(false);
         if (watchButtonText) watchButtonText->SetText(CooldownCaption(remaining));
-        _timerActive = true;
+    }
+    _timerActive = !ready;
+    ShowButtonState(ready);
+}
+
+void ShopFreeCoinsItem::ShowButtonState(bool ready) {
+    if (!watchButton) return;
+    // A button that cannot be pressed looks grey; the count-down takes the icon's room.
+    if (auto* image = watchButton->gameObject().GetComponent<engine::ui::Image>())
+        image->SetSpriteName(watchButton->interactable() ? watchSprite : waitSprite);
+    if (auto* mark = watchButton->transform().Find("Icon")) mark->gameObject().SetActive(ready);
+    if (watchButtonText) {
+        auto& rt = watchButtonText->rectTransform();
+        rt.SetOffsetMin({ready ? watchIconRoom : 24.f, rt.offsetMin().y});
     }
 }
 
@@ -72,6 +86,7 @@ void ShopFreeCoinsItem::Update() {
 void ShopFreeCoinsItem::OnWatch() {
     if (!_item || !EconomyServices::AdvertLoaded()) return;
     if (watchButton) watchButton->SetInteractable(false);
+    ShowButtonState(true);
     Ref<ShopFreeCoinsItem> self(this);
     // What the grant pays is fixed now: the row may be recycled or gone when it comes.
     const int count = _item->count;

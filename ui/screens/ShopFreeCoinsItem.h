@@ -27,6 +27,9 @@ public:
     engine::Ref<engine::ui::Button> watchButton;
     engine::Ref<engine::ui::Text> watchButtonText;
     General::Common::LocalizedString watchLocalizedString{ScreenShop::Strings, "watch"};
+    std::string watchSprite = "ui/button_yellow";
+    std::string waitSprite = "ui/button_grey";  // the button while it cannot be pressed
+    float watchIconRoom = 110;  // the caption's left inset beside the button's icon
 
     using AdsRewarded = std::function<void(int coins)>;
     void SetItem(std::shared_ptr<ScreenShop::FreeCoinsItem> item, AdsRewarded onAdsRewarded);
@@ -49,6 +52,8 @@ public:
     engine::DateTime NextWatch() const { return _nextWatchTime; }
 
 private:
+    void ShowButtonState(bool ready);
+
     std::shared_ptr<ScreenShop::FreeCoinsItem> _item;
     bool _timerActive = false;
     engine::DateTime _nextWatchTime = engine::DateTime::MinValue();
