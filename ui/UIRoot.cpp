@@ -9,6 +9,7 @@
 #include "ui/game/Hand.h"
 #include "ui/game/ScreenGame.h"
 #include "ui/screens/MainScreens.h"
+#include "ui/screens/RoadScreens.h"
 #include "ui/screens/ScreenLoading.h"
 
 namespace Quorrel::Frolix::UI {
@@ -141,6 +142,7 @@ void UIRoot::RegisterTemplates() {
     Screens::ScreenGame::RegisterTemplate();
     Hand::RegisterTemplate();
     Screens::RegisterMainScreenTemplates();
+    Screens::RegisterRoadScreenTemplates();
     engine::Templates::Register(TemplateKey, &UIRoot::Build);
 }
 

@@ -79,7 +79,7 @@ void Level::CreateGame() {
         Game::Player p;
         p.id = seat.id;
         p.player = seat.player;
-        p.ai = seat.ai;
+        p.ai = seat.ai || General::Common::SaveManager::Settings().AllAIs;  // demo runs: every seat a bot
         p.rank = -1;
         _game.players.push_back(std::move(p));
     }

@@ -132,8 +132,6 @@ public:
     void CreateGame() override {
         if (!BeginSetUp()) return;
         Level::CreateGame();
-        if (General::Common::SaveManager::Settings().AllAIs)
-            for (auto& p : _game.players) p.ai = true;
         StartRoutine(SetUpSeats());
     }
 
