@@ -25,9 +25,11 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/render/SpriteAtlas.h"
+#include "games/table/collapse/CollapseScene.h"
 #include "games/table/mathematics/Mathematics.h"
 #include "games/table/memory/Memory.h"
 #include "games/table/pipes/Pipes.h"
+#include "games/table/squares/SquaresScene.h"
 #include "games/table/stacks/Stacks.h"
 #include "games/table/tictactoe/TicTacToe.h"
 
@@ -48,6 +50,8 @@ const TableGame kGames[] = {
     {"Stacks", &Games::Stacks::BuildStacks},
     {"Pipes", &Games::Pipes::BuildPipes},
     {"Mathematics", &Games::Mathematics::BuildMathematics},
+    {"Collapse", &Games::Collapse::BuildCollapse},
+    {"Squares", &Games::Squares::BuildSquares},
 };
 
 void Tick() {
