@@ -244,5 +244,32 @@ TEST_F(AchievementsScreenTest, ShowingAgainRebuildsFromTheSave) {
     for (const auto& d : screen->Data()) EXPECT_FALSE(d->expanded);
 }
 
+TEST_F(AchievementsScreenTest, CollapsingARowScrolledOutAboveKeepsTheTappedRowInPlace) {
+    General::Data::AchievementsData catalogue;
+    for (int i = 0; i < 20; ++i) catalogue.achievementInfos.push_back(Info("a" + std::to_string(i), T::Simple, 0, 10));
+    achievements->SetAchievementsData(catalogue);
+    achievements->SetAchievementsSave({});
+    screen->Show(true);
+    Run(0.2);
+    auto& list = *screen->scroller;
+    screen->RowOf(0)->OnSelect();
+    Run(0.5);
+    ASSERT_TRUE(screen->Data()[0]->expanded);
+    // Row 0 leaves the view above; row 12 is tapped.
+    list.SetScrollPosition(1000);
+    Frame();
+    ASSERT_EQ(screen->RowOf(0), nullptr);
+    const float before = list.ScrollPosition();
+    auto* tapped = screen->RowOf(12);
+    ASSERT_NE(tapped, nullptr);
+    tapped->OnSelect();
+    Run(0.5);
+    EXPECT_FALSE(screen->Data()[0]->expanded);
+    EXPECT_TRUE(screen->Data()[12]->expanded);
+    EXPECT_FLOAT_EQ(list.ScrollPosition(), before - screen->Data()[12]->HeightDifference());
+    EXPECT_FLOAT_EQ(list.RowOffset(12) - list.ScrollPosition(), 12 * AchievementRow::CollapsedHeight - before +
+                                                                  screen->Data()[12]->HeightDifference());
+}
+
 } // namespace
 } // namespace records

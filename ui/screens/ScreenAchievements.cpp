@@ -149,7 +149,10 @@ AchievementRow* BuildRow(engine::Transform& parent) {
 
     // The top strip keeps its height when the row grows: everything of the collapsed row hangs
     // from the card's top edge.
-    auto* icon = F::Rect("Icon", card, {0, 1}, {62, -52}, {84, 84});
+    // A round backing keeps white icons readable on the paper card.
+    auto* iconBack = F::Rect("IconBack", card, {0, 1}, {62, -52}, {92, 92});
+    F::Image(iconBack, "shape/circle", Color{0.36f, 0.55f, 0.86f, 1})->raycastTarget = false;
+    auto* icon = F::Rect("Icon", iconBack, F::Center, {0, 0}, {64, 64});
     row->iconImage = F::Image(icon, "icon/star");
     row->iconImage->preserveAspect = true;
     row->iconImage->raycastTarget = false;
@@ -159,7 +162,7 @@ AchievementRow* BuildRow(engine::Transform& parent) {
     auto* barBack = F::Rect("ProgressBack", card, {0, 1}, {120, -70}, {620, 24}, {0, 1});
     F::Image(barBack, "ui/bar_back")->raycastTarget = false;
     auto* barFill = F::Stretch("ProgressFill", barBack, 3);
-    row->progressBar = F::Image(barFill, "ui/bar_fill");
+    row->progressBar = F::Image(barFill, "ui/bar_fill", Color{0.33f, 0.76f, 0.36f, 1});
     row->progressBar->type = engine::ui::Image::Type::Filled;
     row->progressBar->fillMethod = engine::ui::Image::FillMethod::Horizontal;
     row->progressBar->raycastTarget = false;
@@ -182,7 +185,7 @@ AchievementRow* BuildRow(engine::Transform& parent) {
     Bind(collect, row, [](AchievementRow& r) { r.OnCollect(); });
 
     auto* collected = F::Rect("Collected", card, {1, 1}, {-130, -52}, {220, 84});
-    F::Image(collected, "ui/panel_header", Color{0.84f, 0.95f, 0.84f, 1})->raycastTarget = false;
+    F::Image(collected, "ui/button_white", Color{0.84f, 0.95f, 0.84f, 1})->raycastTarget = false;
     auto* check = F::Rect("Check", collected, {0, 0.5f}, {40, 0}, {48, 48});
     F::Image(check, "icon/check")->raycastTarget = false;
     auto* done = F::Rect("Label", collected, F::Center, {24, 0}, {150, 70});

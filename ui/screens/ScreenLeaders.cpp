@@ -216,6 +216,8 @@ constexpr float kListWidth = 1400;
 constexpr Color kGold{1.f, 0.784f, 0.239f, 1};
 constexpr Color kSilver{0.78f, 0.82f, 0.88f, 1};
 constexpr Color kBronze{0.85f, 0.56f, 0.33f, 1};
+// Behind a picture: dark enough for the white empty-profile figure to read.
+constexpr Color kPictureBack{0.58f, 0.65f, 0.80f, 1};
 
 ProfileIcon* Picture(engine::ui::RectTransform* rect) {
     auto* icon = rect->gameObject().AddComponent<ProfileIcon>();
@@ -233,14 +235,17 @@ LeaderTopRow::LeaderInfo BuildPlace(engine::Transform* row, const std::string& n
     info.go = &place->gameObject();
     auto* block = F::Rect("Pedestal", place, F::Bottom, {0, 10}, {360, pedestal}, {0.5f, 0});
     F::Image(block, "ui/panel", color)->raycastTarget = false;
-    auto* cup = F::Rect("Cup", block, F::Top, {0, -20}, {70, 70}, {0.5f, 1});
+    auto* cup = F::Rect("Cup", block, F::Top, {0, -14}, {60, 60}, {0.5f, 1});
     F::Image(cup, "icon/cup")->raycastTarget = false;
-    auto* score = F::Rect("Score", block, F::Bottom, {0, 16}, {340, 60}, {0.5f, 0});
+    auto* score = F::Rect("Score", block, F::Bottom, {0, 10}, {340, 60}, {0.5f, 0});
     info.scoreLabel = F::Label(score, "", 44, F::Ink, engine::HAlign::Center, engine::VAlign::Middle, true);
-    auto* frame = F::Rect("Frame", place, F::Bottom, {0, 10 + pedestal + 62}, {pictureSize + 16, pictureSize + 16},
+    // The place's colour rings the picture.
+    auto* frame = F::Rect("Frame", place, F::Bottom, {0, 10 + pedestal + 62}, {pictureSize + 20, pictureSize + 20},
                           {0.5f, 0});
-    F::Image(frame, "shape/circle", Color::White())->raycastTarget = false;
-    auto* picture = F::Rect("Picture", frame, F::Center, {0, 0}, {pictureSize, pictureSize});
+    F::Image(frame, "shape/circle", color)->raycastTarget = false;
+    auto* inner = F::Rect("Inner", frame, F::Center, {0, 0}, {pictureSize, pictureSize});
+    F::Image(inner, "shape/circle", kPictureBack)->raycastTarget = false;
+    auto* picture = F::Rect("Picture", inner, F::Center, {0, 0}, {pictureSize * 0.86f, pictureSize * 0.86f});
     info.iconImage = Picture(picture);
     auto* nick = F::Rect("Nick", place, F::Bottom, {0, 10 + pedestal + 4}, {390, 54}, {0.5f, 0});
     info.nickLabel = F::Label(nick, "", 38, Color::White(), engine::HAlign::Center, engine::VAlign::Middle, true);
@@ -252,9 +257,9 @@ LeaderTopRow* BuildTopRow(engine::Transform& parent) {
     auto* go = engine::GameObject::CreateWith<engine::ui::RectTransform>("LeaderTopRow", &parent);
     auto* row = go->AddComponent<LeaderTopRow>();
     auto* t = &go->transform();
-    row->leaderInfo2Nd = BuildPlace(t, "Second", -420, 150, kSilver, 130);
-    row->leaderInfo3Rd = BuildPlace(t, "Third", 420, 110, kBronze, 130);
-    row->leaderInfo1St = BuildPlace(t, "First", 0, 200, kGold, 160);
+    row->leaderInfo2Nd = BuildPlace(t, "Second", -420, 175, kSilver, 130);
+    row->leaderInfo3Rd = BuildPlace(t, "Third", 420, 150, kBronze, 130);
+    row->leaderInfo1St = BuildPlace(t, "First", 0, 210, kGold, 160);
     return row;
 }
 
@@ -269,7 +274,7 @@ LeaderSingleRow* BuildSingleRow(engine::Transform& parent) {
     auto* rank = F::Rect("Rank", card, {0, 0.5f}, {100, 0}, {170, 80});
     row->rankLabel = F::Label(rank, "", 44, F::Ink, engine::HAlign::Center, engine::VAlign::Middle, true);
     auto* frame = F::Rect("Frame", card, {0, 0.5f}, {250, 0}, {92, 92});
-    F::Image(frame, "shape/circle", Color{0.88f, 0.90f, 0.95f, 1})->raycastTarget = false;
+    F::Image(frame, "shape/circle", kPictureBack)->raycastTarget = false;
     auto* picture = F::Rect("Picture", frame, F::Center, {0, 0}, {80, 80});
     row->iconImage = Picture(picture);
     auto* nick = F::Rect("Nick", card, {0, 0.5f}, {320, 0}, {650, 80}, {0, 0.5f});
