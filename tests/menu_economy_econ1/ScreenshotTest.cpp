@@ -53,6 +53,18 @@ TEST_F(EconomyScreenshotTest, TheSettingsScreen) {
     EXPECT_GT(panel.r + panel.g + panel.b, 2.f);
 }
 
+TEST_F(EconomyScreenshotTest, TheSettingsScreenInRussian) {
+    engine::Localization::SelectLocale("ru");
+    auto* settings = Open<ScreenSettings>("settings");
+    ASSERT_NE(settings, nullptr);
+    Shot("economy_settings_ru.png");
+    EXPECT_EQ(settings->languageText->text(), "Русский");
+    popups->Show("character-open", {std::string("cat-white")});
+    Run(0.8);
+    Shot("economy_character_open_ru.png");
+    engine::Localization::SelectLocale("en");
+}
+
 TEST_F(EconomyScreenshotTest, TheShopReadyAndCoolingDown) {
     auto* shop = Open<ScreenShop>("shop");
     ASSERT_NE(shop, nullptr);

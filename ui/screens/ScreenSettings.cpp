@@ -266,8 +266,8 @@ engine::GameObject* ScreenSettings::Build(engine::Transform* parent) {
         F::Image(line, "ui/panel_header")->raycastTarget = false;
         auto* mark = F::Rect("Icon", line, {0, 0.5f}, {70, 0}, {90, 90});
         F::Image(mark, r.icon)->raycastTarget = false;
-        auto* label = F::Rect("Label", line, {0, 0.5f}, {140, 0}, {340, 100}, {0, 0.5f});
-        caption(F::Label(label, Text(Strings, r.key), 50, engine::Color::White(), engine::HAlign::Left,
+        auto* label = F::Rect("Label", line, {0, 0.5f}, {136, 0}, {360, 100}, {0, 0.5f});
+        caption(F::Label(label, Text(Strings, r.key), 46, engine::Color::White(), engine::HAlign::Left,
                          engine::VAlign::Middle, true),
                 r.key);
         label->gameObject().AddComponent<engine::ui::Shadow>()->effectDistance = {0, -3};
