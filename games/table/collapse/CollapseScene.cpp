@@ -56,6 +56,10 @@ Chip* MakeChip(engine::Transform* parent) {
     chip->localDistance = 0.22f / body;
     // A tenth of the chip's size: the default 0.01 is a punch nobody sees.
     chip->punchVector = {0.1f, 0.1f, 0};
+    // A quarter quicker than the defaults (0.2 and 0.3): late in a game one tap sets off chains
+    // of a dozen bursts, and they are what makes a game long.
+    chip->timeAction = 0.15f;
+    chip->timeFly = 0.22f;
     return chip;
 }
 
@@ -104,15 +108,16 @@ void BuildCollapse(engine::Scene&) {
     auto& k = level->constants;
     k.normal = engine::Color::FromRGBA8(233, 228, 218);
     k.selected = engine::Color::FromRGBA8(255, 246, 204);
-    // 7 x 7 is the smallest board on which four seats find first cells off the border and apart
-    // most of the time; a larger one makes a game for four run well past three minutes.
+    // 7 x 7 is the smallest board on which four seats mostly find first cells off the border and
+    // apart; every added row or column makes a game of four longer by about a fifth.
     k.rows = 7;
     k.columns = 7;
     k.scale = 1;
     k.distance = kDistance;
     k.fieldYCenter = kFieldYCenter;
-    // With the hand's 0.35 s a bot's move takes about a second, chain included: a game of four
-    // bots lasts about two and a half minutes (Easy) to four (Hard).
+    // With the hand's 0.35 s a bot's tap comes about 0.65 s into its turn. Four bots play a game
+    // in about 2.3 minutes (Easy, median) to 3.6 (Hard); Medium bots, which rarely burst a chip
+    // of their own, take about 5.
     k.aiDelay = 0.3f;
     k.NO_OWNER = -1;
 }
