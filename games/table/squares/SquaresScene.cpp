@@ -90,7 +90,7 @@ void BuildSquares(engine::Scene&) {
     k.fade = engine::Color::FromRGBA8(221, 214, 201);
     // 82 walls, 21 of them at the start: 61 moves, so each of four seats gets about seven turns
     // and the longest run of boxes one seat takes stays near ten walls; four bots finish in
-    // about 70 seconds, people in one to two minutes.
+    // about 70 seconds.
     k.rows = 5;
     k.columns = 7;
     k.scale = 1;
