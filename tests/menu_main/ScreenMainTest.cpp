@@ -1,5 +1,6 @@
 #include "MenuMainTest.h"
 #include "core/Tournament.h"
+#include "ui/screens/ScreenShop.h"
 #include "platform/native/NativeBridge.h"
 #include "platform/native/SharePlugin.h"
 #include "services/ToolsManager.h"
@@ -191,6 +192,16 @@ TEST_F(ScreenMainTest, QuickGameRetypesTheChallengeAndKeepsItsSeats) {
     EXPECT_EQ(challenge->type, Challenge::Type::Quick);
     EXPECT_TRUE(challenge->levels.empty());
     EXPECT_EQ(challenge->players.size(), 1u);
+}
+
+TEST_F(ScreenMainTest, TheShopComesBackToTheMainScreen) {
+    UI::Screens::ScreenShop::BackScreen = "wardrobe";
+    main->Show(true);
+    Tap(ButtonNamed(main->gameObject(), "Shop"), 1);
+    EXPECT_EQ(UI::Screens::ScreenShop::BackScreen, "main");
+    UI::Screens::ScreenShop::BackScreen = "wardrobe";
+    Tap(ButtonNamed(main->gameObject(), "Add"));  // the plus beside the balance
+    EXPECT_EQ(UI::Screens::ScreenShop::BackScreen, "main");
 }
 
 TEST_F(ScreenMainTest, TheSocialButtonFollowsTheStoredLocale) {

@@ -17,6 +17,7 @@
 #include "services/ToolsManager.h"
 #include "ui/ScreenManager.h"
 #include "ui/UIFactory.h"
+#include "ui/screens/ScreenShop.h"
 #include "ui/UISound.h"
 #include "ui/popup/PopupManager.h"
 #include "ui/popups/CoinWallet.h"
@@ -311,7 +312,10 @@ void ScreenMain::Settings() { ShowScreen("settings"); }
 void ScreenMain::Leaders() { ShowScreen("leaders"); }
 void ScreenMain::Achievements() { ShowScreen("achievements"); }
 void ScreenMain::Customize() { ShowScreen("wardrobe"); }
-void ScreenMain::Shop() { ShowScreen("shop"); }
+void ScreenMain::Shop() {
+    ScreenShop::BackScreen = "main";
+    ShowScreen("shop");
+}
 
 void ScreenMain::UserProfile() {
     if (auto* services = GameServicesManager::Instance()) services->OpenUserProfile("");
