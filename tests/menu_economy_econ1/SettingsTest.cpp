@@ -3,6 +3,7 @@
 
 #include "EconomyTest.h"
 #include "core/audio/BackgroundMusic.h"
+#include "ui/popups/PopupPrivacy.h"
 #include "ui/screens/ScreenSettings.h"
 
 namespace menu_economy {
@@ -147,6 +148,16 @@ TEST_F(SettingsTest, TheLanguageButtonCyclesEnglishAndRussian) {
     Tap(language);
     Frame();
     EXPECT_EQ(engine::Localization::SelectedLocale(), "en");
+}
+
+TEST_F(SettingsTest, ThePrivacyButtonAsksForTheConsentFromTheSettings) {
+    settings->SettingsButton("history");  // logged only
+    EXPECT_TRUE(popups->ActivePopups().empty());
+    Tap(ButtonNamed(settings->gameObject(), "Privacy"));
+    Run(0.6);
+    auto* privacy = Active<UI::Popup::PopupPrivacy>("privacy");
+    ASSERT_NE(privacy, nullptr);
+    EXPECT_EQ(privacy->header->text(), engine::Localization::Get("PopupPrivacy", "privacy_header"));
 }
 
 TEST_F(SettingsTest, OnlyASkippedLocaleLeftEndsTheChangeAfterOneRound) {
