@@ -143,6 +143,39 @@ TEST_F(SpineTest, LeavingFromThePauseMenuPaysNothing) {
     EXPECT_EQ(engine::Preferences::GetInt(GameManager::RewardedCoins, -1), -1);
 }
 
+TEST_F(SpineTest, ThePauseMenuButtonsReachTheChallengeFlow) {
+    auto* m = Boot();
+    ASSERT_TRUE(m);
+    for (auto p : General::Enums::AllPlayers) Challenge::BotEnabled(p, p != Players::Blue);
+    TestLevel::endAfter = 1000;
+    Challenge c(Challenge::Type::Quick);
+    c.AddPlayer(General::Common::DataManager::Existing()->GetCharacters()->Characters().front().id, Players::Blue, false);
+    c.levels = {"TestLevel"};
+    m->SetChallenge(std::move(c));
+    m->StartChallenge();
+    ASSERT_TRUE(LoadAndTap(m));
+    Frames(30);
+    auto* screen = TestLevel::Existing()->GetScreenGame();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(screen->canPauseGame && screen->canPauseGame());
+
+    // Restart: the same minigame loads again.
+    screen->Pause(true);
+    EXPECT_TRUE(TestLevel::Existing()->GamePaused());
+    screen->Restart();
+    ASSERT_TRUE(RunUntil([m] { return !m->IsSceneLoading() && TestLevel::Existing() && !TestLevel::Existing()->GameStarted(); }));
+    ASSERT_TRUE(LoadAndTap(m));
+    Frames(30);
+
+    // Home: back to the menu, nothing paid.
+    screen = TestLevel::Existing()->GetScreenGame();
+    ASSERT_NE(screen, nullptr);
+    screen->Pause(true);
+    screen->Home();
+    EXPECT_TRUE(RunUntil([m] { return !m->IsSceneLoading() && m->CurrentScene() == General::Common::AppScenes::Home; }));
+    EXPECT_EQ(engine::Preferences::GetInt(GameManager::RewardedCoins, 0), 0);
+}
+
 TEST_F(SpineTest, TournamentToThePodiumWritesItsSaveBeforeEachGameAndDeletesItAtTheEnd) {
     auto* m = Boot();
     ASSERT_TRUE(m);
