@@ -147,6 +147,7 @@ TEST_F(WardrobeScreenTest, BuyingWithExactlyTheCoinsLeavesNoneAndSeatsTheNewLook
     TapAt(s->buyButton->rectTransform());
 
     EXPECT_EQ(personal.coins, 0);
+    EXPECT_EQ(s->coins->text(), "0");
     EXPECT_NE(std::find(personal.opened.begin(), personal.opened.end(), look->id), personal.opened.end());
     EXPECT_EQ(Picked(groupId), look->id);
     EXPECT_GT(personal.score, scoreBefore);

@@ -275,6 +275,7 @@ void ScreenWardrobe::SelectSmallFace(const Character& character) {
 }
 
 void ScreenWardrobe::RefreshView(const Character& character) {
+    if (coins) coins->SetText(std::to_string(SaveManager::Personal().coins));
     const auto* data = Catalogue();
     const Character* current = data ? CurrentLook(*data, _selectedGroupId) : nullptr;
     const bool owned = character.cost == 0 || Owned(character);
@@ -387,8 +388,8 @@ namespace {
 constexpr float kFace = 140;       // a big face in the row
 constexpr float kFaceSpace = 24;
 constexpr float kSmallFace = 150;  // a look on the circle
-constexpr Vec2 kPreviewAt{-150, 60};
-constexpr float kPreviewShown = 500;  // the 512 px picture, shown a touch smaller
+constexpr Vec2 kPreviewAt{-150, 30};
+constexpr float kPreviewShown = 460;  // the 512 px picture, shown a touch smaller
 
 // Common to both face kinds: the disc that takes the pointer, the face, the lock.
 template <class T> T* MakeFace(const std::string& name, engine::Transform* parent, float size) {
@@ -437,6 +438,12 @@ engine::GameObject* ScreenWardrobe::Build(engine::Transform* parent) {
     Title(header, Text(Strings, "title"), {0, -40});
     auto* back = RoundButton("Back", header, {0, 1}, {120, -100}, 130, "icon/back");
     Bind(back, screen, [](ScreenWardrobe& s) { s.Back(); });
+    auto* pane = F::Rect("CoinsPane", header, {1, 1}, {-40, -45}, {360, 110}, {1, 1});
+    F::Image(pane, "ui/panel_dark");
+    auto* coinIcon = F::Rect("Coin", pane, {0, 0.5f}, {62, 0}, {96, 96});
+    F::Image(coinIcon, "icon/coin")->raycastTarget = false;
+    auto* coinsLabel = F::Rect("Count", pane, {0, 0.5f}, {124, 0}, {210, 90}, {0, 0.5f});
+    screen->coins = F::Label(coinsLabel, "0", 60, F::Gold, engine::HAlign::Left, engine::VAlign::Middle, true);
     screen->transitions.emplace_back(&header->gameObject(), Swipe(Dir::Down, 0.35f, 0.05f),
                                      Swipe(Dir::Up, 0.25f, 0, engine::Ease::InQuad));
 
@@ -454,8 +461,9 @@ engine::GameObject* ScreenWardrobe::Build(engine::Transform* parent) {
 
     auto* circle = F::Rect("Looks", stage, F::Center, {0, 0}, {0, 0});
     auto* radial = circle->gameObject().AddComponent<RadialLayoutGroup>();
-    radial->distanceFromCenter = 400;
-    radial->angleBetweenElements = 34;
+    // Four looks fan out 72 degrees, clear of the title and of the button.
+    radial->distanceFromCenter = 420;
+    radial->angleBetweenElements = 24;
     radial->startAngle = 0;
     radial->clockwise = false;  // the first look on top
     radial->alternateDirection = true;
@@ -465,13 +473,13 @@ engine::GameObject* ScreenWardrobe::Build(engine::Transform* parent) {
     screen->transitions.emplace_back(&stage->gameObject(), Fade(0.3f, 0.1f), Fade(0.2f));
 
     // One button under the preview: the price to buy, or the pick.
-    auto* actions = F::Rect("Actions", root, F::Center, {kPreviewAt.x, -290}, {440, 130});
-    auto* buy = LabelButton("Buy", actions, F::Center, {0, 0}, {440, 130}, "ui/button_yellow", "0", "icon/coin", 60);
+    auto* actions = F::Rect("Actions", root, F::Center, {kPreviewAt.x - 20, -300}, {400, 120});
+    auto* buy = LabelButton("Buy", actions, F::Center, {0, 0}, {400, 120}, "ui/button_yellow", "0", "icon/coin", 60);
     screen->buyButtonGo = &buy->gameObject();
     screen->buyButton = buy;
     screen->buyButtonText = buy->transform().Find("Label")->gameObject().GetComponent<engine::ui::Text>();
     Bind(buy, screen, [](ScreenWardrobe& s) { s.OnClickCharacter(); });
-    auto* pick = LabelButton("Pick", actions, F::Center, {0, 0}, {440, 130}, "ui/button_green",
+    auto* pick = LabelButton("Pick", actions, F::Center, {0, 0}, {400, 120}, "ui/button_green",
                              Text(Strings, "select"), nullptr, 56);
     screen->selectButtonGo = &pick->gameObject();
     screen->selectButton = pick;

@@ -107,6 +107,7 @@ public:
 
     // Designer-set.
     engine::Ref<engine::ui::RawImage> previewImage;
+    engine::Ref<engine::ui::Text> coins;  // the balance in the header
     engine::Ref<engine::ui::RectTransform> faceParent;
     engine::TemplateBuilder faceTemplate;
     engine::Ref<engine::ui::RectTransform> smallFaceParent;
