@@ -226,6 +226,15 @@ TEST_F(WardrobeScreenTest, OpeningAGroupFoldsThenUnfoldsAndASecondTapFoldsFromWh
     EXPECT_EQ(s->SelectedGroupId(), groups[2].id);
     EXPECT_EQ(ActiveSmallFaces(*s), int(Catalogue().GetCharactersByGroup(groups[2].id).size()));
     EXPECT_EQ(s->SelectedCharacterId(), Catalogue().GetCharacterByGroup(groups[2].id)->id);
+
+    // Leaving mid-fold: the next visit shows the circle spread, not folded to one point.
+    TapAt(*FaceOf(*s, groups[3].id)->rectTransform);
+    ASSERT_LT(layout->Ratio(), 1);
+    screens->Show("main");
+    Run(0.8);
+    s = OpenWardrobe();
+    EXPECT_EQ(s->SelectedGroupId(), groups[3].id);
+    EXPECT_EQ(layout->Ratio(), 1);
 }
 
 TEST_F(WardrobeScreenTest, ThePreviewRunsTheSelectedLookAndATapMakesItJump) {

@@ -170,7 +170,9 @@ void ScreenWardrobe::Show(bool immediate) {
 
 void ScreenWardrobe::Hide(bool immediate) {
     Screen::Hide(immediate);
+    // An opening cut short by the hide would leave the circle folded for the next visit.
     _prepareSmallFaceRoutine.Stop();
+    if (smallFaceLayoutGroup) smallFaceLayoutGroup->SetRatio(1);
     _selectedGroupId.clear();
     _selectedCharacterId.clear();
     if (auto* preview = WardrobeCharacterPreview::Instance()) preview->Deactivate();
