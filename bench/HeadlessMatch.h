@@ -1,0 +1,99 @@
+#pragma once
+// A minigame with four bots played headless to its results, as `frolix --headless --level <Id>`
+// does: simulated seconds of the match per wall second (median over seeds) and how long a match
+// lasts. The launch before each match is not timed. The benchmarks of each family register it
+// per level id.
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include "core/AppScenes.h"
+#include "core/GameManager.h"
+#include "core/HeadlessRun.h"
+#include "engine/base/Assets.h"
+#include "engine/base/Clock.h"
+#include "engine/base/DataFolder.h"
+#include "engine/base/Log.h"
+#include "engine/base/Preferences.h"
+#include "engine/base/Random.h"
+#include "engine/base/WorkerPool.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/render/SpriteAtlas.h"
+
+namespace bench {
+
+inline void HeadlessTick() {
+    engine::World::Tick(1.0 / 60.0);
+    engine::WorkerPool::WaitIdle();
+}
+
+inline void FourBots(benchmark::State& state, const std::string& level, const std::string& difficulty = "hard") {
+    using Quorrel::Frolix::General::Common::AppScenes;
+    using Quorrel::Frolix::General::Common::GameManager;
+    using Quorrel::Frolix::General::Common::HeadlessRun;
+    const std::vector<std::uint32_t> seeds = {1, 2, 3, 4, 5};
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("frolix-bench-" + level + "-" + std::to_string(::getpid()));
+    engine::Log::SetStderrLevel(engine::LogLevel::Error);
+    if (!engine::SpriteAtlas::Shared().Has("white")) engine::SpriteAtlas::Load(engine::Assets::Path("sprites.json").string());
+    std::vector<double> rates, matches;
+    std::size_t run = 0;
+    for (auto _ : state) {
+        const std::uint32_t seed = seeds[run++ % seeds.size()];
+        engine::World::Reset();
+        engine::Preferences::Reset();
+        std::filesystem::remove_all(dir);
+        engine::DataFolder::Set(dir);
+        engine::Random::Seed(seed);
+        engine::Clock::SetSimulated(true);
+        AppScenes::LoadBootstrap();
+        for (int i = 0; i < 120 * 60; ++i) {
+            auto* m = GameManager::Existing();
+            if (m && m->IsLaunched()) break;
+            HeadlessTick();
+        }
+        const double simStart = engine::Time::unscaledTimeAsDouble();
+        HeadlessRun::LevelRequest request;
+        request.level = level;
+        request.players = 4;
+        request.difficulty = difficulty;
+        request.seed = seed;
+        const auto wallStart = std::chrono::steady_clock::now();
+        const auto outcome = HeadlessRun::PlayLevel(request, &HeadlessTick);
+        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+        if (outcome.exitCode != 0) {
+            state.SkipWithError(outcome.error.c_str());
+            break;
+        }
+        const double sim = engine::Time::unscaledTimeAsDouble() - simStart;
+        state.SetIterationTime(wall);
+        rates.push_back(sim / wall);
+        matches.push_back(sim);
+    }
+    engine::World::Reset();
+    std::filesystem::remove_all(dir);
+    if (rates.empty()) return;
+    std::sort(rates.begin(), rates.end());
+    std::sort(matches.begin(), matches.end());
+    state.counters["sim_s_per_wall_s_median"] = rates[rates.size() / 2];
+    state.counters["sim_s_per_wall_s_min"] = rates.front();
+    state.counters["match_sim_s_median"] = matches[matches.size() / 2];
+}
+
+// Registers FourBots for each id, as "<prefix>/<id>".
+inline void RegisterFourBots(const std::string& prefix, const std::vector<std::string>& ids) {
+    for (const auto& id : ids)
+        benchmark::RegisterBenchmark((prefix + "/" + id).c_str(), [id](benchmark::State& s) { FourBots(s, id); })
+            ->Iterations(5)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+}
+
+} // namespace bench
