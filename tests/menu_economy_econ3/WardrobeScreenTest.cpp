@@ -175,10 +175,14 @@ TEST_F(WardrobeScreenTest, TooFewCoinsOpenTheShopThatComesBackHere) {
     ASSERT_NE(look, nullptr);
     auto& personal = SaveManager::Personal();
     personal.coins = look->cost - 1;
+    // Borrowed for this run by an advert elsewhere: still not the player's here.
+    game->GetRewarded().push_back(look->id);
     engine::Preferences::SetString(ScreenWardrobe::LastSelectedGroupIdPrefName, groupId);
     auto* s = OpenWardrobe();
     ASSERT_NE(s, nullptr);
+    EXPECT_FALSE(SmallFaceOf(*s, look->id)->Available());
     TapAt(*SmallFaceOf(*s, look->id)->rectTransform);
+    EXPECT_TRUE(s->buyButtonGo->activeSelf());
     // The button stays tappable, only greyed.
     EXPECT_TRUE(s->buyButton->IsInteractable());
     EXPECT_EQ(s->buyButtonText->color, s->buyButtonDisableColorText);
