@@ -273,3 +273,37 @@ TEST_F(WardrobeScreenTest, ThePreviewRunsTheSelectedLookAndATapMakesItJump) {
 
 } // namespace
 } // namespace wardrobe
+
+namespace wardrobe {
+namespace {
+
+class WardrobeWalkTest : public WardrobeTest {
+protected:
+    static engine::ui::RectTransform* Named(engine::GameObject& root, const std::string& name) {
+        for (auto* b : root.GetComponentsInChildren<engine::ui::Button>(true))
+            if (b->gameObject().Name() == name) return &b->rectTransform();
+        return nullptr;
+    }
+};
+
+TEST_F(WardrobeWalkTest, TheMainScreensButtonOpensTheWardrobeAndBackReturns) {
+    screens->Show("main");
+    Run(1.0);
+    auto* main = screens->GetScreenById("main");
+    ASSERT_NE(main, nullptr);
+    auto* customize = Named(main->gameObject(), "Customize");
+    ASSERT_NE(customize, nullptr);
+    TapAt(*customize);
+    Run(1.0);
+    ASSERT_EQ(screens->CurrentScreenId(), "wardrobe");
+    auto* s = dynamic_cast<ScreenWardrobe*>(screens->GetScreenById("wardrobe"));
+    EXPECT_EQ(s->SelectedGroupId(), Catalogue().Groups().front().id);
+    auto* back = Named(s->gameObject(), "Back");
+    ASSERT_NE(back, nullptr);
+    TapAt(*back);
+    Run(1.0);
+    EXPECT_EQ(screens->CurrentScreenId(), "main");
+}
+
+} // namespace
+} // namespace wardrobe
