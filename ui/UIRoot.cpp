@@ -8,9 +8,12 @@
 #include "ui/UIFactory.h"
 #include "ui/game/Hand.h"
 #include "ui/game/ScreenGame.h"
+#include "ui/screens/EconomyScreens.h"
 #include "ui/screens/MainScreens.h"
+#include "ui/screens/RecordsScreens.h"
 #include "ui/screens/RoadScreens.h"
 #include "ui/screens/ScreenLoading.h"
+#include "ui/screens/WardrobeScreens.h"
 
 namespace Quorrel::Frolix::UI {
 
@@ -143,6 +146,9 @@ void UIRoot::RegisterTemplates() {
     Hand::RegisterTemplate();
     Screens::RegisterMainScreenTemplates();
     Screens::RegisterRoadScreenTemplates();
+    Screens::RegisterEconomyScreenTemplates();
+    Screens::RegisterRecordsScreenTemplates();
+    Screens::RegisterWardrobeTemplates();
     engine::Templates::Register(TemplateKey, &UIRoot::Build);
 }
 
