@@ -1,6 +1,7 @@
 #include "core/AppScenes.h"
 
 #include "core/AchievementsManager.h"
+#include "services/GameServicesManager.h"
 #include "core/DataManager.h"
 #include "core/GameManager.h"
 #include "core/SaveManager.h"
@@ -65,6 +66,9 @@ void BuildBootstrap(engine::Scene&) {
     Persistent("SaveManager")->AddComponent<SaveManager>();
     Persistent("DataManager")->AddComponent<DataManager>();
     Persistent("AchievementsManager")->AddComponent<AchievementsManager>();
+    // The account that the leaderboard and the cloud copy of the profile go through.
+    Persistent("GameServicesManager")->AddComponent<MobileTools::GameServicesManager>()->defaultLeaderBoardId =
+        AppScenes::LeaderBoardId;
     SoundOneShot::Create();
     BackgroundMusic::Create();
     if (engine::Templates::IsRegistered(UI::UIRoot::TemplateKey))

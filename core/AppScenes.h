@@ -13,6 +13,8 @@ struct AppScenes {
     static constexpr const char* Loader = "Loader";
     static constexpr const char* Home = "Home";
     static constexpr int MenuCharacterPoints = 4;
+    // The leaderboard that the scores are posted to and the leaderboard screen reads.
+    static constexpr const char* LeaderBoardId = "frolix_scores";
 
     // Registers the four scenes, the interface templates and every registered minigame's scenes.
     static void Register();

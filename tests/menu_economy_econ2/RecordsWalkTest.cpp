@@ -11,6 +11,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "platform/games/GameServicesPlatform.h"
+#include "engine/core/World.h"
 #include "services/GameServicesManager.h"
 #include "tests/spine/SpineFixture.h"
 #include "ui/ScreenManager.h"
@@ -127,6 +128,8 @@ TEST_F(RecordsWalkTest, LeaderboardByTapThroughTheSpansAndBack) {
         GameServicesPlatform::SetScore("board", GameServicesPlatform::Span::AllTime, "p" + std::to_string(i), 1000 - i);
         GameServicesPlatform::SetScore("board", GameServicesPlatform::Span::Daily, "p" + std::to_string(i), 100 - i);
     }
+    // The app's own account tried to sign in at boot, before the test allowed it: start afresh.
+    if (auto* booted = GameServicesManager::Instance()) engine::World::DestroyImmediate(&booted->gameObject());
     auto* services = engine::GameObject::Create("GameServices")->AddComponent<GameServicesManager>();
     services->defaultLeaderBoardId = "board";
     ASSERT_TRUE(RunUntil([&] { return services->IsInitialized(); }, 3));
