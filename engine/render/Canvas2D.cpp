@@ -519,8 +519,19 @@ void Canvas2D::DrawQuadTexture(SDL_Texture* tex, int texW, int texH, Rect dst, c
         const int base = static_cast<int>(v.size());
         for (Vec2 q : st) v.push_back({place.At(q.x, q.y), style.tint, uvAt(q.x, q.y)});
         if (st.size() == 4) {
-            AppendQuad(idx, base, base + 1, base + 2, base + 3, _transform.Apply(v[base].position),
-                       _transform.Apply(v[base + 2].position));
+            const Vec2 a = _transform.Apply(v[base].position), b = _transform.Apply(v[base + 1].position);
+            // A quarter-turned picture lies axis-aligned on screen with its texture turned; SDL's
+            // software path takes such a pair for a plain copy and draws it unturned, so it goes
+            // as a fan round its centre instead.
+            if (std::fabs(b.x - a.x) < 1e-3f && std::fabs(b.y - a.y) > 1e-3f) {
+                Vec2 mid{0, 0};
+                for (Vec2 q : st) mid = {mid.x + q.x / 4, mid.y + q.y / 4};
+                v.push_back({place.At(mid.x, mid.y), style.tint, uvAt(mid.x, mid.y)});
+                const int c = base + 4;
+                for (int i = 0; i < 4; ++i) idx.insert(idx.end(), {c, base + i, base + (i + 1) % 4});
+                return;
+            }
+            AppendQuad(idx, base, base + 1, base + 2, base + 3, a, _transform.Apply(v[base + 2].position));
             return;
         }
         for (int i = 1; i + 1 < static_cast<int>(st.size()); ++i) idx.insert(idx.end(), {base, base + i, base + i + 1});

@@ -133,6 +133,19 @@ TEST_F(CanvasTest, PicturesStayUprightInBothSpaces) {
     EXPECT_GT(canvas->ReadPixel(105, 35).b, 0.9f);
 }
 
+TEST_F(CanvasTest, AQuarterTurnTurnsThePicture) {
+    auto img = TwoRowPicture();
+    for (float turn : {90.f, -90.f, 270.f}) {
+        canvas->Clear(kBlack);
+        ImageStyle st;
+        st.rotation = turn;
+        canvas->DrawImage(*img, {0, 0, 40, 40}, st);
+        // The red row and the blue row now stand as columns, one on each side.
+        const Color left = canvas->ReadPixel(5, 20), right = canvas->ReadPixel(35, 20);
+        EXPECT_TRUE((left.r > 0.4f && right.b > 0.4f) || (left.b > 0.4f && right.r > 0.4f)) << turn;
+    }
+}
+
 TEST_F(CanvasTest, FlipsAndSquashMirror) {
     auto img = TwoRowPicture();
     struct Case { const char* name; ImageStyle style; int x, y; Color want; };
