@@ -15,6 +15,19 @@ float OrthoGameBounds::GetSize(float size) const {
     return size / std::min(screenAspect / referenceAspect, 1.0f);
 }
 
+engine::Camera* OrthoGameBounds::CreateMainCamera(float size, engine::Color background) {
+    auto* go = engine::GameObject::Create("Main Camera");
+    go->SetTag("MainCamera");
+    go->transform().SetPosition({0, 0, -10});
+    auto* camera = go->AddComponent<engine::Camera>();
+    camera->orthographicSize = size;
+    camera->backgroundColor = background;
+    auto* bounds = go->AddComponent<OrthoGameBounds>();
+    bounds->m_Camera = camera;
+    bounds->m_Size = size;
+    return camera;
+}
+
 void OrthoGameBounds::OnEnable() {
     if (!m_Camera) m_Camera = GetComponent<engine::Camera>();
     if (useStack)

@@ -27,6 +27,10 @@ public:
 
     void OnEnable() override;
 
+    // The scene's main camera ("MainCamera", at z = -10) showing `size` at the reference aspect,
+    // fitted to the screen by its bounds.
+    static engine::Camera* CreateMainCamera(float size, engine::Color background);
+
     engine::Vec2 CurrentResolution() const { return _currentResolution; }
 
 private:

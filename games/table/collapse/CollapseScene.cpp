@@ -80,15 +80,7 @@ engine::SpriteRenderer* MakeSquad(engine::Transform* parent) {
 void BuildCollapse(engine::Scene&) {
     engine::Physics2D::SetGravity({0, 0});
 
-    auto* camGo = engine::GameObject::Create("Main Camera");
-    camGo->SetTag("MainCamera");
-    camGo->transform().SetPosition({0, 0, -10});
-    auto* cam = camGo->AddComponent<engine::Camera>();
-    cam->orthographicSize = kViewHalfHeight;
-    cam->backgroundColor = engine::Color::FromRGBA8(46, 64, 87);
-    auto* bounds = camGo->AddComponent<Framework::OrthoGameBounds>();
-    bounds->m_Camera = cam;
-    bounds->m_Size = kViewHalfHeight;
+    Framework::OrthoGameBounds::CreateMainCamera(kViewHalfHeight, engine::Color::FromRGBA8(46, 64, 87));
 
     auto* board = engine::GameObject::Create("Board");
     auto* squads = engine::GameObject::Create("Squads", &board->transform());

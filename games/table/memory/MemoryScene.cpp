@@ -62,15 +62,7 @@ Card* MakeCard(engine::Transform* parent) {
 void BuildMemory(engine::Scene&) {
     engine::Physics2D::SetGravity({0, 0});
 
-    auto* camGo = engine::GameObject::Create("Main Camera");
-    camGo->SetTag("MainCamera");
-    camGo->transform().SetPosition({0, 0, -10});
-    auto* cam = camGo->AddComponent<engine::Camera>();
-    cam->orthographicSize = kViewHalfHeight;
-    cam->backgroundColor = engine::Color::FromRGBA8(46, 94, 78);  // a green card table
-    auto* bounds = camGo->AddComponent<Framework::OrthoGameBounds>();
-    bounds->m_Camera = cam;
-    bounds->m_Size = kViewHalfHeight;
+    Framework::OrthoGameBounds::CreateMainCamera(kViewHalfHeight, engine::Color::FromRGBA8(46, 94, 78));  // a green card table
 
     auto* board = engine::GameObject::Create("Board");
     auto* cards = engine::GameObject::Create("Cards", &board->transform());

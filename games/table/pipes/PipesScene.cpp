@@ -111,15 +111,7 @@ void RegisterPieces() {
 void BuildPipes(engine::Scene&) {
     RegisterPieces();
 
-    auto* cameraGo = GameObject::Create("Main Camera");
-    cameraGo->SetTag("MainCamera");
-    cameraGo->transform().SetPosition({0, 0, -10});
-    auto* camera = cameraGo->AddComponent<engine::Camera>();
-    camera->orthographicSize = kCameraSize;
-    camera->backgroundColor = engine::Color::FromRGBA8(58, 74, 94);
-    auto* bounds = cameraGo->AddComponent<Framework::OrthoGameBounds>();
-    bounds->m_Camera = camera;
-    bounds->m_Size = kCameraSize;
+    Framework::OrthoGameBounds::CreateMainCamera(kCameraSize, engine::Color::FromRGBA8(58, 74, 94));
 
     auto* levelGo = GameObject::Create("Pipes");
     auto* level = levelGo->AddComponent<Pipes>();

@@ -57,15 +57,7 @@ engine::Collider2D* MakePoly(engine::Transform* parent) {
 void BuildSquares(engine::Scene&) {
     engine::Physics2D::SetGravity({0, 0});
 
-    auto* camGo = engine::GameObject::Create("Main Camera");
-    camGo->SetTag("MainCamera");
-    camGo->transform().SetPosition({0, 0, -10});
-    auto* cam = camGo->AddComponent<engine::Camera>();
-    cam->orthographicSize = kViewHalfHeight;
-    cam->backgroundColor = engine::Color::FromRGBA8(251, 246, 236);
-    auto* bounds = camGo->AddComponent<Framework::OrthoGameBounds>();
-    bounds->m_Camera = cam;
-    bounds->m_Size = kViewHalfHeight;
+    Framework::OrthoGameBounds::CreateMainCamera(kViewHalfHeight, engine::Color::FromRGBA8(251, 246, 236));
 
     auto* board = engine::GameObject::Create("Board");
     auto* squares = engine::GameObject::Create("Squares", &board->transform());

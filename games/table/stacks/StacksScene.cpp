@@ -94,18 +94,10 @@ void BuildStacks(engine::Scene&) {
     // Falling pieces drop; another scene may have switched gravity off.
     engine::Physics2D::SetGravity({0, -9.81f});
 
-    auto* camGo = GameObject::Create("Main Camera");
-    camGo->SetTag("MainCamera");
-    camGo->transform().SetPosition({0, 0, -10});
-    auto* cam = camGo->AddComponent<engine::Camera>();
-    cam->orthographicSize = kViewHalfHeight;
-    cam->backgroundColor = kSky;
-    auto* bounds = camGo->AddComponent<Framework::OrthoGameBounds>();
-    bounds->m_Camera = cam;
-    bounds->m_Size = kViewHalfHeight;
+    auto* cam = Framework::OrthoGameBounds::CreateMainCamera(kViewHalfHeight, kSky);
 
     // The floor climbs with the camera, so a piece leaves play as soon as it falls out of view.
-    auto* floor = GameObject::Create("Floor", &camGo->transform());
+    auto* floor = GameObject::Create("Floor", &cam->transform());
     floor->SetTag(Block::FloorTag);
     floor->transform().SetLocalPosition({0, -(kViewHalfHeight + 3), 10});
     auto* floorBox = floor->AddComponent<engine::BoxCollider2D>();
@@ -125,7 +117,7 @@ void BuildStacks(engine::Scene&) {
     level->resultDescending = true;  // most points first
     level->resultText = {"Stacks", "result"};
     level->cameraG = cam;
-    level->cameraT = &camGo->transform();
+    level->cameraT = &cam->transform();
 
     level->block = &MakeBlock;
     level->blockCount = 20;

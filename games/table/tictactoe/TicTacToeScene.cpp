@@ -41,15 +41,7 @@ engine::SpriteRenderer* MakeSquad(engine::Transform* parent) {
 void BuildTicTacToe(engine::Scene&) {
     engine::Physics2D::SetGravity({0, 0});
 
-    auto* camGo = engine::GameObject::Create("Main Camera");
-    camGo->SetTag("MainCamera");
-    camGo->transform().SetPosition({0, 0, -10});
-    auto* cam = camGo->AddComponent<engine::Camera>();
-    cam->orthographicSize = kViewHalfHeight;
-    cam->backgroundColor = engine::Color::FromRGBA8(58, 70, 92);  // a slate that the four seat colours stand out on
-    auto* bounds = camGo->AddComponent<Framework::OrthoGameBounds>();
-    bounds->m_Camera = cam;
-    bounds->m_Size = kViewHalfHeight;
+    Framework::OrthoGameBounds::CreateMainCamera(kViewHalfHeight, engine::Color::FromRGBA8(58, 70, 92));  // a slate that the four seat colours stand out on
 
     auto* board = engine::GameObject::Create("Board");
     auto* squads = engine::GameObject::Create("Squads", &board->transform());
