@@ -16,10 +16,6 @@ using General::Enums::Difficult;
 using General::Enums::Players;
 using Testing::BotRun;
 
-// Read at run time, so the scene builder and with it the library's registration of "Race" are
-// linked into the tests (the game library is linked as a plain archive here).
-void (*volatile linkRaceScene)(engine::Scene&) = &Games::Race::BuildRace;
-
 // "mm:ss.ff" back to seconds; -1 when the text is not one.
 double Seconds(const std::string& text) {
     int minutes = 0, seconds = 0, hundredths = 0;
@@ -27,13 +23,7 @@ double Seconds(const std::string& text) {
     return minutes * 60 + seconds + hundredths / 100.0;
 }
 
-class RaceHeadlessTest : public Testing::BotRunTest {
-protected:
-    void SetUp() override {
-        BotRunTest::SetUp();
-        ASSERT_TRUE(linkRaceScene);
-    }
-};
+class RaceHeadlessTest : public Testing::BotRunTest {};
 
 TEST_F(RaceHeadlessTest, BotsRaceToTheLineAndRankByTheirTimes) {
     for (Difficult difficulty : {Difficult::Easy, Difficult::Medium, Difficult::Hard})

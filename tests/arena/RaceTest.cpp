@@ -16,16 +16,8 @@ using Games::Race::Racer;
 using Games::Race::RacerAI;
 using Games::Race::RangeTime;
 
-// Read at run time, so the scene builder and with it the library's registration of "Race" are
-// linked into the tests (the game library is linked as a plain archive here).
-void (*volatile linkRaceScene)(engine::Scene&) = &Games::Race::BuildRace;
-
 class RaceTest : public ArenaTest {
 protected:
-    void SetUp() override {
-        ArenaTest::SetUp();
-        ASSERT_TRUE(linkRaceScene);
-    }
     static Race& Level() { return *dynamic_cast<Race*>(Games::Level::Existing()); }
     GameManager* LoadRace(const std::vector<bool>& bots, const std::string& levelId = "Race") {
         auto* m = Load(bots, true, levelId);

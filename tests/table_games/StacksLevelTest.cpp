@@ -23,10 +23,6 @@ using General::Enums::Players;
 using Testing::BotRun;
 using Testing::BotRunTest;
 
-// The level registers itself from its scene file; naming the builder links that file in from
-// the game library.
-void (*volatile linkScene)(engine::Scene&) = &Games::Stacks::BuildStacks;
-
 Stacks* Running() { return dynamic_cast<Stacks*>(Games::Level::Existing()); }
 
 // The points read back from a result text.
