@@ -29,6 +29,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/math/TimeText.h"
 #include "ui/Screen.h"
 #include "ui/game/ScreenGame.h"
@@ -62,9 +63,11 @@ struct ArenaSeat : General::Common::IPlayer {
     Players player;
     float time = 0;     // the play time when the seat went out
     bool dead = false;  // out of play; set once
+    bool ai = false;    // the seat's bot flag, for games without bot objects
     PlayerData data;
     engine::Ref<TPawn> pawn;
     engine::Ref<TBot> bot;
+    engine::Ref<engine::GameObject> widget;  // the game's per-seat widget, when it makes one
 
     TPawn* Pawn() const { return pawn.Get(); }
     TBot* Bot() const { return bot.Get(); }
@@ -186,6 +189,7 @@ public:
         for (auto& seat : _players) {
             if (seat.dead) continue;
             seat.time = _timer + SurvivorBonus;
+            if (ShowsScoreLabels()) HideScoreLabel(seat);
             if (!seat.BotActive()) HideControls(seat);
         }
         StopAtEnd();
@@ -203,11 +207,13 @@ public:
             if (seat->dead && GuardsRepeatedOut()) return;
             BookOut(*seat);
             OnSeatOut(*seat, killer);
+            if (ShowsScoreLabels()) HideScoreLabel(*seat);
             if (TBot* bot = seat->Bot(); bot && bot->isActive) bot->isActive = false;
             else HideControls(*seat);
             if (killer)
                 if (TSeat* credited = FindSeat(*killer)) CreditKill(*credited, *seat);
-            if (CameraFollowsPawns())
+            // The pawn whose out ends the match stays in view.
+            if (CameraFollowsPawns() && !GameEnded())
                 if (auto* rig = Framework::CameraFollow::Existing())
                     if (TPawn* pawn = seat->Pawn()) rig->RemoveTarget(pawn->Body());
         }
@@ -220,7 +226,14 @@ public:
         UpdateAlways(dt);
         if (_gamePaused || !_gameStarted) return;
         _timer += dt;
+        UpdateRunning(dt);
         for (auto& seat : _players) UpdateSeat(seat, dt);
+    }
+
+    void OnDestroy() override {
+        for (auto& seat : _players)
+            if (auto* widget = seat.widget.Get()) engine::World::Destroy(widget);
+        Level::OnDestroy();
     }
 
     // The physics tick.
@@ -256,16 +269,40 @@ protected:
     virtual void PlayStartSound() { General::Common::SoundOneShot::Play(General::Common::SoundType::StartLevel, 0.4f, 0); }
     // The controls shown when the countdown starts.
     virtual void ShowControlsAtStart(TSeat& seat) {
+        if (ShowsScoreLabels()) ShowScoreLabel(seat, 0);
         if (!seat.BotActive()) ShowControls(seat, 0);
     }
-    // The controls at a pause (hidden at once) and a resume (shown after a second).
+    // The controls at a pause (hidden at once) and a resume (shown after a second); score
+    // labels hide and come back at once.
     virtual void ShowControlsAtPause(TSeat& seat, bool pause) {
-        if (seat.dead || seat.BotActive()) return;
+        if (seat.dead) return;
+        if (ShowsScoreLabels()) {
+            if (pause) HideScoreLabel(seat);
+            else ShowScoreLabel(seat, 0);
+        }
+        if (seat.BotActive()) return;
         if (pause) HideControls(seat);
         else ShowControls(seat, ControlsReturnDelay);
     }
     // Frame work that runs even while paused or not started (decor, navigation).
     virtual void UpdateAlways(float /*dt*/) {}
+
+    // ---- Hooks of the one-button family. ----
+    // Frame work while play runs, after the play time and before the seats (pickup clocks).
+    virtual void UpdateRunning(float /*dt*/) {}
+    // Whether every seat's score label shows at the start and hides at a pause, an out and the end.
+    virtual bool ShowsScoreLabels() const { return false; }
+    // A seat's own widget (an ammunition row, a power bar), made under the parent of its score
+    // label before its pawn is set up and destroyed with the level; null for none.
+    virtual engine::GameObject* MakeSeatWidget(const Game::Player& /*seat*/, engine::Transform* /*parent*/) {
+        return nullptr;
+    }
+    static void ShowScoreLabel(TSeat& seat, float delay) {
+        auto tween = UI::Screens::Screen::TransitionShow(seat.data.scoresTransition);
+        if (delay > 0) tween.SetDelay(delay);
+        tween.Play();
+    }
+    static void HideScoreLabel(TSeat& seat) { UI::Screens::Screen::TransitionHide(seat.data.scoresTransition).Play(); }
     virtual void UpdateSeat(TSeat& seat, float dt) {
         if (TPawn* pawn = seat.Pawn()) pawn->OnUpdate(dt);
         if (TBot* bot = seat.Bot(); bot && bot->isActive) bot->OnUpdate(dt);
@@ -424,6 +461,8 @@ private:
             data.player = gp.player;
             TBot* bot = FindBot(gp.player);
             if (bot) SetUpBot(*bot, gp);
+            engine::Ref<engine::GameObject> widget;
+            if (auto* label = data.scores.Get()) widget = MakeSeatWidget(gp, label->transform().parent());
             engine::Ref<TPawn> pawn(FindPawn(gp.player));
             if (pawn) {
                 co_await SetUpPawn(*pawn, gp, data);
@@ -431,6 +470,8 @@ private:
                     if (auto* rig = Framework::CameraFollow::Instance()) rig->AddTarget(pawn->Body());
             }
             _players.emplace_back(gp.player, std::move(data), pawn.Get(), bot);
+            _players.back().ai = gp.ai;
+            _players.back().widget = widget;
         }
         AfterSeats();
         BecomeReady();

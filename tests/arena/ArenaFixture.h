@@ -50,6 +50,27 @@ struct TestSeat : Games::Arena::ArenaSeat<TestPawn, TestBot> {
 class TestArena : public Games::Arena::ArenaLevel<TestSeat> {
 public:
     static inline int rankings = 0;  // EndGame runs that ranked
+    // The one-button family's hooks, off unless a test turns them on.
+    static inline bool scoreLabels = false;
+    static inline bool makeWidgets = false;
+    struct RunningCall {
+        float timer;
+        int pawnUpdates;  // of the Blue pawn, when UpdateRunning ran
+    };
+    std::vector<RunningCall> runningCalls;
+    int widgetsBeforeInit = 0;  // widgets made while their pawn had no avatar yet
+
+    bool ShowsScoreLabels() const override { return scoreLabels; }
+    void UpdateRunning(float) override {
+        const TestPawn* blue = FindPawn(Players::Blue);
+        runningCalls.push_back({_timer, blue ? blue->updates : -1});
+    }
+    engine::GameObject* MakeSeatWidget(const Game::Player& seat, engine::Transform* parent) override {
+        if (!makeWidgets) return nullptr;
+        const TestPawn* pawn = FindPawn(seat.player);
+        widgetsBeforeInit += pawn && !pawn->GetAvatar();
+        return engine::GameObject::Create("Widget " + std::string(General::Enums::PlayersName(seat.player)), parent);
+    }
 
     // Each seat's set-up takes a frame more, as a real avatar's load can.
     engine::Routine SetUpPawn(TestPawn& pawn, const Game::Player& seat, const Games::Arena::PlayerData& data) override {
@@ -112,6 +133,8 @@ protected:
     void SetUp() override {
         SpineTest::SetUp();
         TestArena::rankings = 0;
+        TestArena::scoreLabels = false;
+        TestArena::makeWidgets = false;
         Games::LevelRegistry::Register(LevelId, {{LevelId, &BuildArenaTest}});
     }
     void TearDown() override {
