@@ -1,5 +1,7 @@
 #include "games/onebutton/barrels/BarrelsPieces.h"
 
+#include <algorithm>
+
 #include "core/audio/SoundOneShot.h"
 #include "engine/base/Random.h"
 #include "engine/core/GameObject.h"
@@ -18,6 +20,15 @@ Barrel* BarrelOf(engine::Collider2D& other) {
     return other.gameObject().GetComponent<Barrel>();
 }
 } // namespace
+
+void PuffEffect::Update() {
+    auto* t = look.Get();
+    if (!t) return;
+    _age += engine::Time::deltaTime();
+    const float k = puffTime > 0 ? std::min(_age / puffTime, 1.f) : 1.f;
+    const float s = k < 0.3f ? k / 0.3f : 1 - (k - 0.3f) / 0.7f;  // up fast, then away
+    t->SetLocalScale({s, s, 1});
+}
 
 void CannonBall::OnHit(engine::Collider2D& other) {
     Barrel* barrel = BarrelOf(other);

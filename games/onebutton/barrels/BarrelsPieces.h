@@ -48,12 +48,28 @@ private:
     void Open(float halfSize);
 };
 
-class ShotEffect : public General::Common::TimedEffect {
+// A flash or a burst of splinters: its look pops up and shrinks away well before the effect
+// hides, so a row of shots leaves no trail of them.
+class PuffEffect : public General::Common::TimedEffect {
+public:
+    engine::Ref<engine::Transform> look;
+    float puffTime = 0.35f;
+
+    void Update() override;
+
+protected:
+    void OnShow() override { _age = 0; }
+
+private:
+    float _age = 0;
+};
+
+class ShotEffect : public PuffEffect {
 public:
     ShotEffect() { hideTime = 3; }
 };
 
-class DestroyEffect : public General::Common::TimedEffect {
+class DestroyEffect : public PuffEffect {
 public:
     DestroyEffect() { hideTime = 3; }
 };

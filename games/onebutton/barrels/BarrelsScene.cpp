@@ -120,9 +120,10 @@ GameObject* MakeChainBall(engine::Transform* parent) {
 template <class Effect>
 GameObject* MakeEffect(engine::Transform* parent, const char* name, const char* sprite, Vec2 size) {
     auto* go = GameObject::Create(name, parent);
-    go->AddComponent<Effect>();
-    auto* look = Child("Look", &go->transform());
-    Sprite(look, sprite, size, {64, 64}, BallOrder - 2);
+    auto* effect = go->AddComponent<Effect>();
+    auto* holder = Child("Puff", &go->transform());
+    effect->look = &holder->transform();
+    Sprite(Child("Look", &holder->transform()), sprite, size, {64, 64}, BallOrder - 2);
     return go;
 }
 
