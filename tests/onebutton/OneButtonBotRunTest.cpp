@@ -9,6 +9,7 @@
 
 #include "games/onebutton/barrels/Barrels.h"
 #include "tests/support/BotRun.h"
+#include "tests/support/ResultText.h"
 
 namespace {
 
@@ -17,12 +18,7 @@ using General::Enums::Difficult;
 using General::Enums::Players;
 using Testing::BotRun;
 
-// "mm:ss.ff" back to seconds; -1 when the text is not a time.
-double Seconds(const std::string& text) {
-    int minutes = 0, seconds = 0, hundredths = 0;
-    if (std::sscanf(text.c_str(), "%d:%d.%d", &minutes, &seconds, &hundredths) != 3) return -1;
-    return minutes * 60 + seconds + hundredths / 100.0;
-}
+using Testing::ResultSeconds;
 
 // A game's own watch over a run, called every frame with the seconds since the start.
 using Watch = std::function<std::function<void(double)>(std::string& trouble)>;
@@ -69,7 +65,7 @@ const std::vector<Row>& Rows() {
 void ExpectRanksFollowResults(const BotRun::Result& out) {
     std::vector<std::pair<double, int>> order;  // (time, rank); survivors count as endless
     for (const auto& p : out.game.players) {
-        const double t = Seconds(p.result);
+        const double t = ResultSeconds(p.result);
         order.emplace_back(t < 0 ? 1e9 : t, p.rank);
     }
     std::sort(order.begin(), order.end(), [](auto& a, auto& b) { return a.first > b.first; });

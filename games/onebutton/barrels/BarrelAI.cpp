@@ -13,16 +13,7 @@ namespace Quorrel::Frolix::Games::Barrels {
 
 using engine::Vec2;
 
-namespace {
-const char* DifficultName(Difficult d) {
-    switch (d) {
-    case Difficult::Easy: return "Easy";
-    case Difficult::Medium: return "Medium";
-    case Difficult::Hard: return "Hard";
-    }
-    return "?";
-}
-} // namespace
+using General::Enums::DifficultLabel;
 
 DifficultData BarrelAI::RowFor(const std::vector<DifficultData>& rows, Difficult difficult) {
     for (const auto& row : rows)
@@ -31,8 +22,8 @@ DifficultData BarrelAI::RowFor(const std::vector<DifficultData>& rows, Difficult
         engine::Log::Errorf("Barrels has no bot rows; its bots fire whenever they can");
         return DifficultData{difficult};
     }
-    engine::Log::Errorf("Barrels has no bot row for {}; its bots use the {} row", DifficultName(difficult),
-                        DifficultName(rows.front().difficult));
+    engine::Log::Errorf("Barrels has no bot row for {}; its bots use the {} row", DifficultLabel(difficult),
+                        DifficultLabel(rows.front().difficult));
     return rows.front();
 }
 

@@ -64,31 +64,18 @@ engine::Rigidbody2D* FlyingBody(GameObject* go) {
     return rb;
 }
 
-GameObject* MakeBall(engine::Transform* parent, BonusKind type) {
-    auto* go = GameObject::Create("CannonBall", parent);
+// A round ball of class T on a kinematic body with a trigger circle.
+template <class T>
+GameObject* MakeRoundBall(engine::Transform* parent, const char* name, const char* sprite, float size, BonusKind type) {
+    auto* go = GameObject::Create(name, parent);
     go->SetTag("Ball");
     auto* look = Child("Look", &go->transform());
-    Sprite(look, "game/barrels_ball", {0.4f, 0.4f}, {64, 64}, BallOrder);
-    auto* ball = go->AddComponent<CannonBall>();
+    Sprite(look, sprite, {size, size}, {64, 64}, BallOrder);
+    auto* ball = go->AddComponent<T>();
     ball->type = type;
     ball->rigidBody2D = FlyingBody(go);
     auto* c = go->AddComponent<engine::CircleCollider2D>();
-    c->SetRadius(0.2f);
-    c->SetTrigger(true);
-    ball->collider2d = c;
-    return go;
-}
-
-GameObject* MakeAimBall(engine::Transform* parent) {
-    auto* go = GameObject::Create("AimCannonBall", parent);
-    go->SetTag("Ball");
-    auto* look = Child("Look", &go->transform());
-    Sprite(look, "game/barrels_ball_aim", {0.45f, 0.45f}, {64, 64}, BallOrder);
-    auto* ball = go->AddComponent<AimCannonBall>();
-    ball->type = BonusKind::Aim;
-    ball->rigidBody2D = FlyingBody(go);
-    auto* c = go->AddComponent<engine::CircleCollider2D>();
-    c->SetRadius(0.22f);
+    c->SetRadius(size / 2);
     c->SetTrigger(true);
     ball->collider2d = c;
     return go;
@@ -306,8 +293,12 @@ void BuildBarrels(engine::Scene&) {
     level->shotEffectPrefab = [](engine::Transform* p) {
         return MakeEffect<ShotEffect>(p, "ShotEffect", "game/barrels_muzzle", {0.9f, 0.9f});
     };
-    level->cannonBallPrefab = [](engine::Transform* p) { return MakeBall(p, BonusKind::None); };
-    level->aimCannonBallPrefab = [](engine::Transform* p) { return MakeAimBall(p); };
+    level->cannonBallPrefab = [](engine::Transform* p) {
+        return MakeRoundBall<CannonBall>(p, "CannonBall", "game/barrels_ball", 0.4f, BonusKind::None);
+    };
+    level->aimCannonBallPrefab = [](engine::Transform* p) {
+        return MakeRoundBall<AimCannonBall>(p, "AimCannonBall", "game/barrels_ball_aim", 0.45f, BonusKind::Aim);
+    };
     level->chainCannonBallPrefab = [](engine::Transform* p) { return MakeChainBall(p); };
     level->bonusPrefab = [](engine::Transform* p) { return MakeBonus(p); };
     level->shotEffectCount = 1;
