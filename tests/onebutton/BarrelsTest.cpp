@@ -194,6 +194,11 @@ TEST_F(BarrelsTest, ShotsOfEveryKindAndAnUnknownKindFiresNoBall) {
     EXPECT_NEAR(angles[2], 10, 0.01);
     Frames(4 * 60);
     ASSERT_EQ(ActiveBalls(), 0);  // all at the water's edge
+    // A fan takes plain balls back from the pool: it does not grow it.
+    const std::size_t plain = Level().PlainBalls().Count();
+    EXPECT_EQ(fire(BonusKind::Triple, away), 3);
+    EXPECT_EQ(Level().PlainBalls().Count(), plain);
+    Frames(4 * 60);
     // An aimed shot with no rival in its cone flies plain.
     EXPECT_EQ(fire(BonusKind::Aim, away), 1);
     int aimed = 0;
