@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/avatar/Avatar.h"
+#include "core/camera/CameraFollow.h"
 #include "engine/core/Scene.h"
 #include "games/arena/ArenaLevel.h"
 #include "games/arena/ArenaPawn.h"
@@ -53,6 +54,7 @@ public:
     // The one-button family's hooks, off unless a test turns them on.
     static inline bool scoreLabels = false;
     static inline bool makeWidgets = false;
+    static inline bool followPawns = false;  // the scene gets a camera rig that follows the pawns
     struct RunningCall {
         float timer;
         int pawnUpdates;  // of the Blue pawn, when UpdateRunning ran
@@ -61,6 +63,7 @@ public:
     int widgetsBeforeInit = 0;  // widgets made while their pawn had no avatar yet
 
     bool ShowsScoreLabels() const override { return scoreLabels; }
+    bool CameraFollowsPawns() const override { return followPawns; }
     void UpdateRunning(float) override {
         const TestPawn* blue = FindPawn(Players::Blue);
         runningCalls.push_back({_timer, blue ? blue->updates : -1});
@@ -94,6 +97,10 @@ public:
 inline constexpr const char* LevelId = "ArenaTest";
 
 inline void BuildArenaTest(engine::Scene&) {
+    if (TestArena::followPawns) {
+        auto* rig = engine::GameObject::Create("Camera Rig")->AddComponent<Quorrel::Framework::CameraFollow>();
+        rig->body = &rig->transform();
+    }
     auto* go = engine::GameObject::Create("ArenaTest");
     auto* level = go->AddComponent<TestArena>();
     level->id = LevelId;
@@ -135,6 +142,7 @@ protected:
         TestArena::rankings = 0;
         TestArena::scoreLabels = false;
         TestArena::makeWidgets = false;
+        TestArena::followPawns = false;
         Games::LevelRegistry::Register(LevelId, {{LevelId, &BuildArenaTest}});
     }
     void TearDown() override {

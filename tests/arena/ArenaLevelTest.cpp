@@ -399,5 +399,30 @@ TEST_F(ArenaTest, TheOneButtonHooksRunInTheirPlaces) {
     for (auto& w : widgets) EXPECT_FALSE(w);
 }
 
+// A pawn out of play leaves the camera's targets, but the one whose out ends the match stays
+// in view.
+TEST_F(ArenaTest, TheCameraKeepsThePawnWhoseOutEndsTheMatch) {
+    TestArena::followPawns = true;
+    auto* m = Play({true, true, true});
+    ASSERT_TRUE(m);
+    auto* rig = Quorrel::Framework::CameraFollow::Existing();
+    ASSERT_TRUE(rig);
+    const auto followed = [rig](Players colour) {
+        const auto* body = TestArena::Running()->FindPawn(colour)->Body();
+        for (const auto& t : rig->Targets())
+            if (t.Get() == body) return true;
+        return false;
+    };
+    EXPECT_EQ(rig->Targets().size(), 3u);
+    Level().Dead(Players::Blue);
+    EXPECT_FALSE(followed(Players::Blue));
+    Frames(5);
+    Level().Dead(Players::Green);
+    EXPECT_TRUE(followed(Players::Green));
+    EXPECT_TRUE(followed(Players::Red));
+    RunToHandOver(m);
+    EXPECT_EQ(TestArena::rankings, 1);
+}
+
 } // namespace
 } // namespace arena

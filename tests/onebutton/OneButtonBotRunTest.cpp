@@ -96,11 +96,21 @@ TEST_F(OneButtonBotRunTest, BotsEndByTheirOwnRuleOnceAlsoAfterAPause) {
                 // A pause of two seconds at a moment the seed picks.
                 const double pauseAt = 3 + request.seed % 7;
                 int pauses = 0;
+                // The score areas of the in-game screen, as the level found them.
+                engine::Ref<UI::Screens::ScreenGame> shown;
+                std::vector<std::pair<engine::Ref<engine::Transform>, int>> areas;
                 request.onFrame = [&](double t) {
                     if (watch) watch(t);
                     auto* level = Games::Level::Existing();
                     auto* screen = level ? level->GetScreenGame() : nullptr;
                     if (!screen) return;
+                    if (!shown) {
+                        shown = screen;
+                        for (Players colour : General::Enums::AllPlayers)
+                            if (auto* data = screen->DataOf(colour); data && data->scores)
+                                if (auto* area = data->scores->transform().parent())
+                                    areas.emplace_back(area, area->childCount());
+                    }
                     if (pauses == 0 && t >= pauseAt) {
                         screen->Pause(true);
                         ++pauses;
@@ -121,6 +131,12 @@ TEST_F(OneButtonBotRunTest, BotsEndByTheirOwnRuleOnceAlsoAfterAPause) {
                 ExpectRanksFollowResults(out);
                 EXPECT_EQ(engine::Time::timeScale(), 1.f);
                 EXPECT_TRUE(trouble.empty()) << trouble;
+                // This family's games make no widgets of their own yet: the areas hold what they held.
+                EXPECT_FALSE(areas.empty());
+                for (auto& [area, count] : areas) {
+                    ASSERT_TRUE(area);
+                    EXPECT_EQ(area->childCount(), count);
+                }
             }
 }
 
