@@ -72,7 +72,7 @@ void Barrel::Shot() {
     _game->Shot(held, p, q, u * shotPower, *this);
     if (auto* wave = waterWaveBody.Get()) {
         wave->SetLocalPosition(engine::Vec3{u * waterWaveDistance, 0});
-        wave->SetRotationZ(180 + M::NormalizeAngle360(q));
+        wave->SetRotationZ(180 - M::NormalizeAngle360(q));
         wave->gameObject().SetActive(true);
         StopRoutine(_splash);
         _splash = StartRoutine(HideSplash());
