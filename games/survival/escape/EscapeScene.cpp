@@ -34,7 +34,7 @@ constexpr int BedShadowOrder = -120, BedOrder = -110, HayShadowOrder = -60, HayO
 // Where the play starts: the harvester in the left quarter, the walkers a little ahead of it.
 constexpr float StartCameraX = 0;
 constexpr float HarvesterX = StartCameraX - CamOffset.x;
-constexpr float WalkerStartX = StartCameraX - 3;
+constexpr float WalkerStartX = StartCameraX + 1.4f;  // a lead of 8: the harvester starts at about their pace
 constexpr float WallThickness = 1;
 // The walls run far beyond what the fastest match reaches in the longest run.
 constexpr float WallLength = 20000;
@@ -226,7 +226,7 @@ void BuildEscape(engine::Scene&) {
         auto* shadow = engine::GameObject::Create("Shadow", &go->transform());
         Sprite(shadow, "escape/shadow", {1.0f, 0.6f}, {96, 64}, WalkerShadowOrder);
         escaper->shadow = &shadow->transform();
-        escaper->offset = {0.1f, -0.45f};
+        escaper->offset = {0.05f, -0.4f};
         escape->pawns.emplace_back(escaper);
 
         auto* bot = engine::GameObject::Create("EscaperAI " + name)->AddComponent<EscaperAI>();
