@@ -9,6 +9,7 @@
 #include "core/camera/CameraFollow.h"
 #include "core/camera/OrthoGameBounds.h"
 #include "core/level/LevelRegistry.h"
+#include "core/utils/SceneSprite.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
@@ -23,11 +24,11 @@ namespace Quorrel::Frolix::Games::Escape {
 
 namespace {
 
+using General::Common::AddSizedSprite;
 using General::Enums::AllPlayers;
 using General::Enums::Players;
 using namespace Tuning;
 
-constexpr float SpritePixelsPerUnit = 100;
 // Drawing order, back to front.
 constexpr int BedShadowOrder = -120, BedOrder = -110, HayShadowOrder = -60, HayOrder = -50, BurstOrder = -40,
               WalkerShadowOrder = -20, HarvesterOrder = 1000, BladesOrder = 1010, DieOrder = 1100;
@@ -38,16 +39,6 @@ constexpr float WalkerStartX = StartCameraX + 1.4f;  // a lead of 8: the harvest
 constexpr float WallThickness = 1;
 // The walls run far beyond what the fastest match reaches in the longest run.
 constexpr float WallLength = 20000;
-
-engine::SpriteRenderer* Sprite(engine::GameObject* go, const char* name, engine::Vec2 worldSize, engine::Vec2 pixels,
-                               int order) {
-    auto* sprite = go->AddComponent<engine::SpriteRenderer>();
-    sprite->SetSpriteName(name);
-    sprite->sortingOrder = order;
-    go->transform().SetLocalScale(
-        {worldSize.x * SpritePixelsPerUnit / pixels.x, worldSize.y * SpritePixelsPerUnit / pixels.y, 1});
-    return sprite;
-}
 
 engine::GameObject* Child(const std::string& name, engine::Transform* parent, engine::Vec2 at = {}) {
     auto* go = engine::GameObject::Create(name, parent);
@@ -71,10 +62,10 @@ engine::GameObject* MakeLine(engine::Transform* parent) {
     for (int i = 0; i < BedsPerLine; ++i) {
         const float x = -LineSize / 2 + bedWidth * (float(i) + 0.5f);
         auto* shadow = Child("Bed Shadow", &go->transform(), {x + 0.06f, -0.06f});
-        auto* back = Sprite(shadow, "escape/bed_0", {bedWidth, 2 * ViewHalfHeight}, {64, 256}, BedShadowOrder);
+        auto* back = AddSizedSprite(shadow, "escape/bed_0", {bedWidth, 2 * ViewHalfHeight}, {64, 256}, BedShadowOrder);
         back->color = engine::Color{0.55f, 0.45f, 0.25f, 1};
         auto* bed = Child("Bed", &go->transform(), {x, 0});
-        auto* main = Sprite(bed, "escape/bed_0", {bedWidth - 0.12f, 2 * ViewHalfHeight}, {64, 256}, BedOrder);
+        auto* main = AddSizedSprite(bed, "escape/bed_0", {bedWidth - 0.12f, 2 * ViewHalfHeight}, {64, 256}, BedOrder);
         line->beds.push_back({main, back});
     }
     line->sprites = {"escape/bed_0", "escape/bed_1", "escape/bed_2"};
@@ -91,9 +82,9 @@ engine::GameObject* MakeHay(engine::Transform* parent) {
     visible->SetTag("Obstacle");
     visible->AddComponent<engine::CircleCollider2D>()->SetRadius(HayRadius);
     auto* main = Child("Main", &visible->transform());
-    Sprite(main, "escape/bale", {2 * HayRadius + 0.1f, 2 * HayRadius + 0.1f}, {96, 96}, HayOrder);
+    AddSizedSprite(main, "escape/bale", {2 * HayRadius + 0.1f, 2 * HayRadius + 0.1f}, {96, 96}, HayOrder);
     auto* shadow = Child("Shadow", &visible->transform());
-    Sprite(shadow, "escape/shadow", {2 * HayRadius + 0.2f, 2 * HayRadius}, {96, 64}, HayShadowOrder);
+    AddSizedSprite(shadow, "escape/shadow", {2 * HayRadius + 0.2f, 2 * HayRadius}, {96, 64}, HayShadowOrder);
     auto* burst = Child("Burst", &root->transform());
     auto* particles = burst->AddComponent<engine::ParticleSystem>();
     particles->sortingOrder = BurstOrder;
@@ -124,7 +115,7 @@ engine::GameObject* MakeDie(engine::Transform* parent) {
     auto* effect = go->AddComponent<DieEffect>();
     effect->body = &go->transform();
     auto* look = Child("Look", &go->transform());
-    Sprite(look, "escape/burst", {2.2f, 2.2f}, {128, 128}, DieOrder);
+    AddSizedSprite(look, "escape/burst", {2.2f, 2.2f}, {128, 128}, DieOrder);
     return go;
 }
 
@@ -143,7 +134,7 @@ Harvester* MakeHarvester() {
     trigger->SetSize({HarvesterWidth, 2 * ViewHalfHeight});  // as tall as the field: nobody slips by
     trigger->SetTrigger(true);
     auto* look = Child("Look", &go->transform());
-    Sprite(look, "escape/harvester", {HarvesterWidth + 1.2f, 2 * ViewHalfHeight + 0.6f}, {128, 512}, HarvesterOrder);
+    AddSizedSprite(look, "escape/harvester", {HarvesterWidth + 1.2f, 2 * ViewHalfHeight + 0.6f}, {128, 512}, HarvesterOrder);
     look->transform().SetLocalPosition({-0.6f, 0, 0});
     auto* harvester = go->AddComponent<Harvester>();
     harvester->body = &go->transform();
@@ -157,7 +148,7 @@ Harvester* MakeHarvester() {
     // by themselves.
     for (int i = -2; i <= 2; ++i) {
         auto* disc = Child(i == 0 ? "Blades" : "Disc", &go->transform(), {HarvesterWidth / 2, float(i) * 2.16f});
-        Sprite(disc, "escape/blades", {1.5f, 1.5f}, {96, 96}, BladesOrder);
+        AddSizedSprite(disc, "escape/blades", {1.5f, 1.5f}, {96, 96}, BladesOrder);
         if (i == 0) harvester->blades = &disc->transform();
         else {
             auto* b = disc->AddComponent<Blades>();
@@ -224,7 +215,7 @@ void BuildEscape(engine::Scene&) {
         escaper->rigidBody2D = rb;
         escaper->speed = WalkerSpeed;
         auto* shadow = engine::GameObject::Create("Shadow", &go->transform());
-        Sprite(shadow, "escape/shadow", {1.0f, 0.6f}, {96, 64}, WalkerShadowOrder);
+        AddSizedSprite(shadow, "escape/shadow", {1.0f, 0.6f}, {96, 64}, WalkerShadowOrder);
         escaper->shadow = &shadow->transform();
         escaper->offset = {0.05f, -0.4f};
         escape->pawns.emplace_back(escaper);
