@@ -34,7 +34,7 @@ TEST_F(EscapeHeadlessTest, BotsAreCaughtOneByOneAndRankByTheirTimes) {
             ExpectSurvivalOutcome(out, winner);
             ASSERT_EQ(out.game.players.size(), std::size_t(bots));
             for (const auto& p : out.game.players) EXPECT_NE(p.result, winner);  // every one caught
-            EXPECT_GE(out.simSeconds, 10);
+            EXPECT_GE(out.simSeconds, 5);  // nobody is caught at the start
             if (bots > 1) {
                 EXPECT_GT(out.skipOffers, 0);  // the last bot among several
             }

@@ -131,7 +131,10 @@ Harvester* MakeHarvester() {
     auto* rb = go->AddComponent<engine::Rigidbody2D>();
     rb->SetBodyType(engine::RigidbodyType2D::Kinematic);
     auto* trigger = go->AddComponent<engine::BoxCollider2D>();
-    trigger->SetSize({HarvesterWidth, 2 * ViewHalfHeight});  // as tall as the field: nobody slips by
+    // As tall as the field, so nobody slips by, and reaching the front teeth of the discs, so a
+    // character that touches them is caught.
+    trigger->SetSize({HarvesterWidth + BladesReach, 2 * ViewHalfHeight});
+    trigger->SetOffset({BladesReach / 2, 0});
     trigger->SetTrigger(true);
     auto* look = Child("Look", &go->transform());
     AddSizedSprite(look, "escape/harvester", {HarvesterWidth + 1.2f, 2 * ViewHalfHeight + 0.6f}, {128, 512}, HarvesterOrder);
@@ -148,7 +151,7 @@ Harvester* MakeHarvester() {
     // by themselves.
     for (int i = -2; i <= 2; ++i) {
         auto* disc = Child(i == 0 ? "Blades" : "Disc", &go->transform(), {HarvesterWidth / 2, float(i) * 2.16f});
-        AddSizedSprite(disc, "escape/blades", {1.5f, 1.5f}, {96, 96}, BladesOrder);
+        AddSizedSprite(disc, "escape/blades", {2 * BladesReach + 0.3f, 2 * BladesReach + 0.3f}, {96, 96}, BladesOrder);
         if (i == 0) harvester->blades = &disc->transform();
         else {
             auto* b = disc->AddComponent<Blades>();

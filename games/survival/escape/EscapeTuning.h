@@ -26,6 +26,7 @@ inline constexpr float SpeedDistance = 40;
 inline constexpr engine::Vec2 SpeedRatio{-2, 3};
 inline constexpr float HarvesterWidth = 2.4f;
 inline constexpr float BladesSpeed = 540;  // degrees per second
+inline constexpr float BladesReach = 0.6f;  // from the discs' centres to their teeth
 
 // The camera keeps the harvester in the left quarter of the view.
 inline constexpr float CamSpeed = 5;
