@@ -12,8 +12,8 @@
 //   the end of the frame that had an out; seats out in the same frame share their time and tie.
 #include <optional>
 #include <string>
-#include <utility>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/Game.h"
