@@ -4,6 +4,7 @@
 #include "core/Global.h"
 #include "core/camera/CameraFollow.h"
 #include "core/level/LevelRegistry.h"
+#include "core/utils/SceneSprite.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/Collider2D.h"
@@ -32,7 +33,6 @@ constexpr float FinishDepth = FinishInside + 3;
 constexpr float WallThickness = 2;
 constexpr float BarrelRadius = 0.75f;
 constexpr float WallBounce = 0.8f;
-constexpr float SpritePixelsPerUnit = 100;
 
 // Sorting orders: water, sunk barrels, shark, barrels afloat (the avatar above them), balls.
 constexpr int WaterOrder = -100;
@@ -42,12 +42,8 @@ constexpr int BallOrder = 40;
 
 engine::SpriteRenderer* Sprite(GameObject* go, const char* name, Vec2 worldSize, Vec2 spritePixels, int order,
                                engine::Color color = engine::Color::White()) {
-    auto* sprite = go->AddComponent<engine::SpriteRenderer>();
-    sprite->SetSpriteName(name);
-    sprite->sortingOrder = order;
+    auto* sprite = General::Common::AddSizedSprite(go, name, worldSize, spritePixels, order);
     sprite->color = color;
-    go->transform().SetLocalScale({worldSize.x * SpritePixelsPerUnit / spritePixels.x,
-                                   worldSize.y * SpritePixelsPerUnit / spritePixels.y, 1});
     return sprite;
 }
 
