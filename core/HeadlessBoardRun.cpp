@@ -172,11 +172,12 @@ HeadlessRun::Outcome HeadlessRun::PlayBoard(const BoardRequest& request, const T
             minigames.push_back(std::move(played));
         }
         if (c.puzzle->IsFinished() && manager->LastScreen() == "pedestal") return true;
-        if (auto* board = ScreenOf<UI::Screens::ScreenPuzzle>();
-            board && Showing("puzzle") && board->CurrentState() == UI::Screens::ScreenPuzzle::State::NextGame) {
-            board->Play();
-            return false;
-        }
+        if (Showing("puzzle"))
+            if (auto* board = ScreenOf<UI::Screens::ScreenPuzzle>();
+                board && board->CurrentState() == UI::Screens::ScreenPuzzle::State::NextGame) {
+                board->Play();
+                return false;
+            }
         if (Showing("finishers")) {
             if (auto* results = ScreenOf<UI::Screens::ScreenFinishers>()) results->Next();
             return false;
