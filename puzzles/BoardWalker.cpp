@@ -66,12 +66,9 @@ engine::Routine BoardWalker::SetUp(engine::Ref<BoardWalker> self, std::string pl
                 w._renderers.emplace_back(r);
             }
     }
-    if (auto* s = w.shadow.Get()) {
-        const auto p = w.Body()->position();
-        s->SetPosition({p.x + w.offset.x, p.y + w.offset.y, s->position().z});
-    }
     w.Body()->SetPosition({x, y, 0});
     w.Body()->SetRotationZ(angle);
+    if (auto* s = w.shadow.Get()) s->SetPosition({x + w.offset.x, y + w.offset.y, s->position().z});
     w._point = {x, y};
     w._rotation = angle;
 }
