@@ -56,6 +56,13 @@ int PrepareGame(AppOptions& options) {
             return 2;
         }
     }
+    if (!options.board.empty()) {
+        const auto* entry = Quorrel::Frolix::Games::LevelRegistry::Find(options.board);
+        if (!entry || !entry->board) {
+            std::fprintf(stderr, "frolix: --board: unknown board '%s'\nTry 'frolix --list-boards'.\n", options.board.c_str());
+            return 2;
+        }
+    }
     if (options.headless && !options.seed && (options.boot || !options.level.empty() || !options.board.empty()))
         options.seed = std::int64_t(std::random_device{}() & 0x7fffffff);
     SetFirstScene([] { AppScenes::LoadBootstrap(); });
