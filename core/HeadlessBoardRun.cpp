@@ -148,13 +148,17 @@ HeadlessRun::Outcome HeadlessRun::PlayBoard(const BoardRequest& request, const T
     bool boardSeen = false;
     std::string failure;
     const double start = engine::Time::unscaledTimeAsDouble();
+    // The scene lookups scan the world when nothing is found, so each is asked only where its
+    // object can be: the board in the board's scene, the minigame behind its loading prompt.
+    const std::string boardScene = record->scenes[std::clamp(c.puzzle->sceneIndex, 0, int(record->scenes.size()) - 1)];
     const bool podium = RunFrames(tick, request.maxSeconds, [&] {
-        if (auto* map = Puzzles::Map::Existing(); map && map->HasFailed()) {
+        const bool onBoard = manager->CurrentScene() == boardScene;
+        if (auto* map = onBoard ? Puzzles::Map::Existing() : nullptr; map && map->HasFailed()) {
             failure = "the board '" + request.board + "' could not be built: " + map->Failure();
             return true;
         }
         if (manager->IsSceneLoading()) return false;
-        if (Puzzles::Map::Existing()) boardSeen = true;
+        boardSeen = boardSeen || onBoard;
         if (boardSeen && manager->CurrentScene() == manager->homeScene) {
             failure = "the board '" + request.board + "' went home before its end";
             return true;
@@ -182,12 +186,13 @@ HeadlessRun::Outcome HeadlessRun::PlayBoard(const BoardRequest& request, const T
             if (auto* results = ScreenOf<UI::Screens::ScreenFinishers>()) results->Next();
             return false;
         }
-        if (auto* loading = manager->Loading(); loading && Games::Level::Existing() &&
-                                                 loading->State() == UI::Screens::ScreenLoading::LoadingState::Wait) {
+        if (onBoard) return false;
+        if (auto* loading = manager->Loading(); loading && loading->State() == UI::Screens::ScreenLoading::LoadingState::Wait &&
+                                                 Games::Level::Existing()) {
             loading->TapToStart();
             return false;
         }
-        if (auto* level = Games::Level::Existing(); level && request.skipAfter && !level->IsEnded()) {
+        if (auto* level = request.skipAfter ? Games::Level::Existing() : nullptr; level && !level->IsEnded()) {
             auto* screen = level->GetScreenGame();
             const bool offered = screen ? screen->IsSkipShowed() : level->CanSkip();
             const double now = engine::Time::unscaledTimeAsDouble();

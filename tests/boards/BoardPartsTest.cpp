@@ -13,6 +13,9 @@
 #include "puzzles/DiceController.h"
 #include "puzzles/Map.h"
 #include "puzzles/ScreenPuzzle.h"
+#include "puzzles/Selector.h"
+#include "core/data/PuzzlesData.h"
+#include "engine/render/SpriteRenderer.h"
 #include "tests/core/CoreTest.h"
 
 namespace Quorrel::Frolix {
@@ -231,6 +234,38 @@ TEST_F(BoardPartsTest, AWalkerStopsAtItsSlotIsPlacedMidWalkAndNeverStallsATurn) 
     EXPECT_EQ(walker->Stalls(), 1);
     EXPECT_EQ(walker->Body()->position(), Vec3(2, 1, 0));
     EXPECT_EQ(engine::Log::Count(engine::LogLevel::Warning), 1);
+}
+
+TEST_F(BoardPartsTest, ABoardIdLeadsToTheRecordListingItsScene) {
+    General::Data::PuzzlesData puzzles;
+    General::Data::Puzzle ludo, island;
+    ludo.id = "ludo";
+    ludo.scenes = {"Ludo"};
+    island.id = "island";
+    island.scenes = {"IslandA", "IslandB"};
+    puzzles.puzzles = {ludo, island};
+    EXPECT_EQ(puzzles.GetIdByScene("Ludo"), "ludo");
+    EXPECT_EQ(puzzles.GetIdByScene("IslandB"), "island");
+    EXPECT_EQ(puzzles.GetIdByScene("Cosmos"), "");
+}
+
+TEST_F(BoardPartsTest, TheSelectorRingTurnsUnderTheSelectionAndHidesWhenUnselected) {
+    auto* go = engine::GameObject::Create("selector");
+    auto* selector = go->AddComponent<Puzzles::Selector>();
+    selector->body = &go->transform();
+    auto* arrowGo = engine::GameObject::Create("arrow", &go->transform());
+    selector->arrows = {&arrowGo->transform()};
+    auto* arrowSprite = arrowGo->AddComponent<engine::SpriteRenderer>();
+    selector->arrowSpriteRenderers = {arrowSprite};
+    selector->arrowAnimationCurve = engine::Curve::Linear(0, 0, 1, 0.5f);
+    selector->Select({2, 3, 0}, engine::Color::FromRGBA8(255, 0, 0));
+    EXPECT_EQ(go->transform().position(), Vec3(2, 3, 0));
+    EXPECT_EQ(arrowSprite->color, engine::Color::FromRGBA8(255, 0, 0));
+    Frames(30);
+    EXPECT_GT(std::fabs(go->transform().rotationZ()), 1.f) << "the ring turns";
+    EXPECT_TRUE(selector->IsAnimating());
+    selector->Unselect();
+    EXPECT_FALSE(go->activeSelf());
 }
 
 } // namespace
