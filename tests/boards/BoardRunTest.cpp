@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/camera/CameraFollow.h"
 #include "tests/support/BoardRun.h"
 
 namespace Quorrel::Frolix::Testing {
@@ -189,6 +190,34 @@ TEST_F(BoardRunTest, PausingStopsTheBotsRollDelay) {
     EXPECT_EQ(frame, 601);
     EXPECT_EQ(beforeResume, atPause) << "ten paused seconds, no roll";
     EXPECT_GT(TestBoard::turns.size(), beforeResume);
+}
+
+TEST_F(BoardRunTest, AFingerDraggingTheMapHoldsTheCameraUntilItReturns) {
+    int step = 0;
+    bool locked = false, released = false;
+    engine::Vec3 lockedAt{};
+    BoardRun::Request r;
+    r.maxSeconds = 30;
+    r.onFrame = [&] {
+        auto* rig = Framework::CameraFollow::Existing();
+        auto* board = Board();
+        if (!rig || !board || !board->IsStarted()) return;
+        const engine::Vec2 from{700, 700};
+        if (step == 0) engine::Input::Inject({5, engine::PointerPhase::Down, from});
+        else if (step <= 10) engine::Input::Inject({5, engine::PointerPhase::Move, from + engine::Vec2{12.f * step, 0}});
+        else if (step == 11) engine::Input::Inject({5, engine::PointerPhase::Up, from + engine::Vec2{120, 0}});
+        else if (step == 12) {
+            locked = rig->UseLocked();
+            lockedAt = rig->LockedPosition();
+        } else if (!released && !rig->UseLocked()) {
+            released = true;
+        }
+        ++step;
+    };
+    BoardRun::Play(r);
+    EXPECT_TRUE(locked) << "the drag locks the camera where the finger takes it";
+    EXPECT_NE(lockedAt.x, 0.f);
+    EXPECT_TRUE(released) << "and it follows the pieces again";
 }
 
 TEST_F(BoardRunTest, BadBoardRequestsExitTwoNamingTheFlag) {

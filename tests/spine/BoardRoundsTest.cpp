@@ -97,5 +97,14 @@ TEST_F(BoardRoundsTest, AResumedRoundGoesOnWithTheSeatsStillHoldingTheirTurn) {
     EXPECT_EQ(TestBoard::turns[2].player, General::Enums::Players::Blue) << "then the next round";
 }
 
+TEST_F(BoardRoundsTest, AStartedBoardWithoutMinigamesIsKeptWhenTheAppCloses) {
+    StartBoard(true);
+    ASSERT_TRUE(RunUntil([] { return TestBoard::turns.size() >= 2; }, 120));
+    const auto save = General::Common::SaveManager::PathOf(General::Common::SaveManager::PuzzleFile);
+    EXPECT_FALSE(std::filesystem::exists(save));
+    engine::World::Quit();
+    EXPECT_TRUE(std::filesystem::exists(save)) << "closed mid-round, the board resumes from its save";
+}
+
 } // namespace
 } // namespace spine
