@@ -9,6 +9,7 @@
 #include "core/water/WaterManager.h"
 #include "engine/base/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/render/SpriteAtlas.h"
 #include "engine/ui/Effects.h"
 #include "ui/popup/PopupManager.h"
 #include "ui/popups/PopupTutorial.h"
@@ -56,7 +57,11 @@ void ScreenPuzzle::Show(bool immediate) {
     _puzzle = puzzles ? puzzles->GetPuzzle(id) : nullptr;
     // A board the catalogue lacks plays on with empty texts.
     if (!_puzzle) engine::Log::Warning("ScreenPuzzle: the board '" + id + "' is not in the catalogue");
-    if (icon) icon->SetSpriteName(_puzzle ? _puzzle->icon : std::string());
+    if (icon) {
+        const std::string sprite = _puzzle ? _puzzle->icon : std::string();
+        icon->SetSpriteName(sprite);
+        icon->gameObject().SetActive(!sprite.empty() && engine::SpriteAtlas::Shared().Has(sprite));
+    }
     if (label) label->SetText(_puzzle ? _puzzle->label.GetLocalizedString() : std::string());
     if (description) description->SetText(_puzzle ? _puzzle->description.GetLocalizedString() : std::string());
     SetState(State::None);
@@ -251,6 +256,8 @@ engine::GameObject* ScreenPuzzle::Build(engine::Transform* parent) {
         auto* raw = picture->gameObject().AddComponent<engine::ui::RawImage>();
         raw->raycastTarget = false;
         auto* button = rect->gameObject().AddComponent<engine::ui::Button>();
+        // A bot's die is not pressable, and must not look greyed for it.
+        button->transition = engine::ui::Selectable::Transition::None;
         const Players player = seat.player;
         button->onClick.Subscribe([self, player] { if (self) self->OnDiceTap(player); });
         Dice d;
@@ -280,7 +287,7 @@ engine::GameObject* ScreenPuzzle::Build(engine::Transform* parent) {
     auto* shade = F::Stretch("PauseShade", root);
     F::Image(shade, "", F::Night.WithAlpha(0.55f));
     screen->pauseControls.emplace_back(&shade->gameObject(), Fade(0.25f), Fade(0.2f));
-    auto* card = F::Rect("PauseCard", root, F::Center, {0, 0}, {1100, 640});
+    auto* card = F::Rect("PauseCard", root, F::Center, {0, 0}, {1200, 640});
     F::Image(card, "ui/panel");
     auto* iconRect = F::Rect("Icon", card, {0, 1}, {150, -150}, {180, 180});
     screen->icon = F::Image(iconRect, "");
@@ -289,14 +296,14 @@ engine::GameObject* ScreenPuzzle::Build(engine::Transform* parent) {
     screen->label = F::Label(titleRect, "", 84, F::Ink, engine::HAlign::Left, engine::VAlign::Middle, true);
     auto* textRect = F::Rect("Description", card, F::Top, {90, -175}, {760, 150}, {0.5f, 1});
     screen->description = F::Label(textRect, "", 40, F::InkSoft, engine::HAlign::Left, engine::VAlign::Top);
-    auto* homeMenu = LabelButton("MenuHome", card, F::Bottom, {-330, 110}, {300, 130}, "ui/button_blue",
-                                 Text(Strings, "home"), "icon/home", 48);
+    auto* homeMenu = LabelButton("MenuHome", card, F::Bottom, {-370, 110}, {350, 130}, "ui/button_blue",
+                                 Text(Strings, "home"), "icon/home", 40);
     Bind(homeMenu, screen, [](ScreenPuzzle& s) { s.Home(); });
-    auto* rules = LabelButton("Rules", card, F::Bottom, {0, 110}, {300, 130}, "ui/button_yellow",
-                              Text(Strings, "rules"), "icon/question", 48);
+    auto* rules = LabelButton("Rules", card, F::Bottom, {0, 110}, {350, 130}, "ui/button_yellow",
+                              Text(Strings, "rules"), "icon/question", 40);
     Bind(rules, screen, [](ScreenPuzzle& s) { s.Rules(); });
-    auto* resume = LabelButton("Resume", card, F::Bottom, {330, 110}, {300, 130}, "ui/button_green",
-                               Text(Strings, "resume"), "icon/play", 48);
+    auto* resume = LabelButton("Resume", card, F::Bottom, {370, 110}, {350, 130}, "ui/button_green",
+                               Text(Strings, "resume"), "icon/play", 40);
     Bind(resume, screen, [](ScreenPuzzle& s) { s.Pause(false); });
     screen->pauseControls.emplace_back(&card->gameObject(), MoveFrom({0, -1100}, {0, 0}, 0.45f, 0.05f),
                                        MoveFrom({0, 0}, {0, -1100}, 0.3f, 0, engine::Ease::InQuad));

@@ -16,7 +16,8 @@ namespace {
 TEST_F(BoardRunTest, TheBoardScreenShowsFourDiceMidRoll) {
     std::unique_ptr<engine::test::HeadlessCanvas> surface;
     int rollingFrames = 0;
-    bool saved = false;
+    bool saved = false, pausedSaved = false;
+    int pausedFrames = 0;
     engine::Color dieCentres[4];
     BoardRun::Request r;
     r.maxSeconds = 20;
@@ -29,6 +30,14 @@ TEST_F(BoardRunTest, TheBoardScreenShowsFourDiceMidRoll) {
         auto* screens = UI::Screens::ScreenManager::Existing();
         auto* screen = screens ? screens->GetScreen<UI::Screens::ScreenPuzzle>() : nullptr;
         auto* die = screen ? screen->GetDiceController() : nullptr;
+        if (saved && screen && !pausedSaved) {
+            // Then the pause menu over the board, once its card has risen.
+            if (++pausedFrames == 1) screen->Pause(true);
+            if (pausedFrames == 60) (*surface)->RequestFrame();
+            if (pausedFrames == 61)
+                pausedSaved = (*surface)->SavePNG(engine::test::HeadlessCanvas::Out("board_paused.png").string());
+            return;
+        }
         if (saved || !die || !die->IsSpinning()) return;
         if (++rollingFrames == 2)
             for (auto p : General::Enums::AllPlayers)
@@ -44,6 +53,7 @@ TEST_F(BoardRunTest, TheBoardScreenShowsFourDiceMidRoll) {
     BoardRun::Play(r);
     surface.reset();
     ASSERT_TRUE(saved);
+    EXPECT_TRUE(pausedSaved);
     // Every button shows the white die (the board's green does not show through).
     for (const auto& c : dieCentres) {
         EXPECT_GT(c.r + c.g + c.b, 1.5f);

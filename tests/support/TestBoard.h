@@ -252,6 +252,13 @@ inline void AddTestBoardRecord(int prize = 100) {
     record.prize = prize;
     record.canPlayWithoutMiniGames = true;
     record.scenes = {TestBoard::Id};
+    // It borrows the first board's look and texts, so its screen reads as a board's.
+    if (!puzzles.puzzles.empty()) {
+        record.icon = puzzles.puzzles.front().icon;
+        record.label = puzzles.puzzles.front().label;
+        record.description = puzzles.puzzles.front().description;
+        record.tutorial = puzzles.puzzles.front().tutorial;
+    }
     puzzles.puzzles.push_back(record);
     data->SetPuzzles(std::move(puzzles));
 }
