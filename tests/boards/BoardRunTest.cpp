@@ -7,6 +7,8 @@
 
 #include "core/camera/CameraFollow.h"
 #include "tests/support/BoardRun.h"
+#include "ui/popup/PopupManager.h"
+#include "ui/popups/PopupTutorial.h"
 
 namespace Quorrel::Frolix::Testing {
 namespace {
@@ -218,6 +220,30 @@ TEST_F(BoardRunTest, AFingerDraggingTheMapHoldsTheCameraUntilItReturns) {
     EXPECT_TRUE(locked) << "the drag locks the camera where the finger takes it";
     EXPECT_NE(lockedAt.x, 0.f);
     EXPECT_TRUE(released) << "and it follows the pieces again";
+}
+
+TEST_F(BoardRunTest, RulesOpenTheTutorialWithTheBoardsTexts) {
+    std::string header, description;
+    BoardRun::Request r;
+    r.maxSeconds = 20;
+    r.onFrame = [&] {
+        auto* screen = PuzzleScreen();
+        auto* popups = UI::Popup::PopupManager::Existing();
+        if (!header.empty() || !screen || !popups || !Board() || !Board()->IsStarted()) return;
+        if (popups->ActivePopups().empty()) {
+            screen->Rules();
+            return;
+        }
+        for (auto* popup : popups->ActivePopups())
+            if (auto* tutorial = dynamic_cast<UI::Popup::PopupTutorial*>(popup)) {
+                header = tutorial->header ? tutorial->header->text() : "";
+                description = tutorial->description ? tutorial->description->text() : "";
+                tutorial->Hide(true, std::nullopt, true);
+            }
+    };
+    BoardRun::Play(r);
+    EXPECT_EQ(header, "Ludo") << "the test board borrows the first board's texts";
+    EXPECT_FALSE(description.empty());
 }
 
 TEST_F(BoardRunTest, BadBoardRequestsExitTwoNamingTheFlag) {
