@@ -27,8 +27,6 @@ struct BoardBench {
 };
 
 inline void FourBotsBoard(benchmark::State& state, const BoardBench& b) {
-    using Quorrel::Frolix::General::Common::AppScenes;
-    using Quorrel::Frolix::General::Common::GameManager;
     using Quorrel::Frolix::General::Common::HeadlessRun;
     const std::vector<std::uint32_t> seeds = {1, 2, 3, 4, 5};
     const auto dir =
@@ -39,19 +37,7 @@ inline void FourBotsBoard(benchmark::State& state, const BoardBench& b) {
     std::size_t run = 0;
     for (auto _ : state) {
         const std::uint32_t seed = seeds[run++ % seeds.size()];
-        engine::World::Reset();
-        engine::Preferences::Reset();
-        std::filesystem::remove_all(dir);
-        engine::DataFolder::Set(dir);
-        engine::Random::Seed(seed);
-        engine::Clock::SetSimulated(true);
-        if (b.beforeBoot) b.beforeBoot();
-        AppScenes::LoadBootstrap();
-        for (int i = 0; i < 120 * 60; ++i) {
-            auto* m = GameManager::Existing();
-            if (m && m->IsLaunched()) break;
-            HeadlessTick();
-        }
+        FreshLaunch(dir, seed, b.beforeBoot);
         HeadlessRun::BoardRequest request;
         request.board = b.board;
         request.players = 4;

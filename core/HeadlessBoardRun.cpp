@@ -37,17 +37,6 @@ Enums::Difficult DifficultyFromName(const std::string& name) {
 
 Outcome Refuse(int code, std::string message) { return {code, {}, std::move(message)}; }
 
-// Frames until `done`; false when `seconds` of simulated time ran out first.
-bool RunFrames(const HeadlessRun::Tick& tick, double seconds, const std::function<bool()>& done) {
-    const double end = engine::Time::unscaledTimeAsDouble() + seconds;
-    while (!done()) {
-        if (engine::Time::unscaledTimeAsDouble() >= end) return false;
-        HeadlessRun::AnswerPopups();
-        tick();
-    }
-    return true;
-}
-
 template <class T> T* ScreenOf() {
     auto* screens = UI::Screens::ScreenManager::Existing();
     return screens ? screens->GetScreen<T>() : nullptr;
@@ -94,7 +83,7 @@ HeadlessRun::Outcome HeadlessRun::PlayBoard(const BoardRequest& request, const T
         if (!game || game->board) return Refuse(2, "--levels: unknown level '" + level + "'");
     }
 
-    if (!RunFrames(tick, BootSeconds, [] {
+    if (!TickUntil(tick, BootSeconds, [] {
             auto* m = GameManager::Existing();
             return m && m->IsLaunched();
         }))
@@ -151,7 +140,7 @@ HeadlessRun::Outcome HeadlessRun::PlayBoard(const BoardRequest& request, const T
     // The scene lookups scan the world when nothing is found, so each is asked only where its
     // object can be: the board in the board's scene, the minigame behind its loading prompt.
     const std::string boardScene = record->scenes[std::clamp(c.puzzle->sceneIndex, 0, int(record->scenes.size()) - 1)];
-    const bool podium = RunFrames(tick, request.maxSeconds, [&] {
+    const bool podium = TickUntil(tick, request.maxSeconds, [&] {
         const bool onBoard = manager->CurrentScene() == boardScene;
         if (auto* map = onBoard ? Puzzles::Map::Existing() : nullptr; map && map->HasFailed()) {
             failure = "the board '" + request.board + "' could not be built: " + map->Failure();
@@ -192,18 +181,8 @@ HeadlessRun::Outcome HeadlessRun::PlayBoard(const BoardRequest& request, const T
             loading->TapToStart();
             return false;
         }
-        if (auto* level = request.skipAfter ? Games::Level::Existing() : nullptr; level && !level->IsEnded()) {
-            auto* screen = level->GetScreenGame();
-            const bool offered = screen ? screen->IsSkipShowed() : level->CanSkip();
-            const double now = engine::Time::unscaledTimeAsDouble();
-            if (!offered) skipOffered.reset();
-            else if (!skipOffered) skipOffered = now;
-            else if (now - *skipOffered >= *request.skipAfter) {
-                skipOffered.reset();
-                if (screen) screen->Skip();
-                else level->SkipGame();
-            }
-        }
+        if (auto* level = request.skipAfter ? Games::Level::Existing() : nullptr; level && !level->IsEnded())
+            PressSkipWhenDue(*level, *request.skipAfter, skipOffered);
         return false;
     });
     if (!failure.empty()) return Refuse(1, failure);
@@ -242,7 +221,7 @@ HeadlessRun::Outcome HeadlessRun::PlayBoard(const BoardRequest& request, const T
             }
     if (auto* pedestal = ScreenOf<UI::Screens::ScreenPedestal>()) pedestal->Home();
     else manager->BackToHome();
-    RunFrames(tick, 60, [manager] { return !manager->IsSceneLoading() && manager->CurrentScene() == manager->homeScene; });
+    TickUntil(tick, 60, [manager] { return !manager->IsSceneLoading() && manager->CurrentScene() == manager->homeScene; });
     out["coins"] = engine::Preferences::GetInt(GameManager::RewardedCoins, 0);
     out["seats"] = std::move(seats);
     engine::World::SendApplicationPause(true);

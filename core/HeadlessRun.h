@@ -10,6 +10,10 @@
 
 #include "core/Players.h"
 
+namespace Quorrel::Frolix::Games {
+class Level;
+}
+
 namespace Quorrel::Frolix::General::Common {
 
 class Puzzle;
@@ -54,6 +58,10 @@ struct HeadlessRun {
     static Outcome PlayBoard(const BoardRequest& request, const Tick& tick);
     // A seat's progress on its board as the continue popup counts it; none for a seat out of play.
     static std::optional<int> SeatProgress(Puzzle& puzzle, Enums::Players colour);
+    // Ticks until `done` or until `seconds` of simulated time have passed; false on time-out.
+    static bool TickUntil(const Tick& tick, double seconds, const std::function<bool()>& done);
+    // Presses the running minigame's skip once it has been offered for `skipAfter` seconds.
+    static void PressSkipWhenDue(Games::Level& level, double skipAfter, std::optional<double>& offeredSince);
     // Answers the popups that wait for a person; the runs call it every frame.
     static void AnswerPopups();
 };
