@@ -27,11 +27,14 @@
 #include "core/level/Level.h"
 #include "core/level/LevelRegistry.h"
 #include "engine/base/Clock.h"
+#include "engine/base/Log.h"
 #include "engine/base/Preferences.h"
 #include "engine/base/Random.h"
+#include "engine/base/WorkerPool.h"
 #include "engine/core/Input.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "platform/native/AnrManagerPlugin.h"
 #include "tests/core/CoreTest.h"
 #include "ui/game/ScreenGame.h"
 #include "ui/screens/ScreenLoading.h"
@@ -81,6 +84,8 @@ public:
         long frames = 0;
         double simSeconds = 0;             // from the start tap to the hand-over (frames / 60)
         int pendingCoins = 0;              // the coins the results will pay ("RawardedCoins")
+        int errors = 0;                    // error lines logged from the launch to the end of the settle frames
+        float timeScale = 1;               // after the settle frames
 
         // Everything that must repeat for one seed, as text.
         std::string Summary() const {
@@ -101,6 +106,7 @@ public:
     // caller's fixture (CoreTest) owns the data folder.
     static Result Play(const Request& request) {
         Result out;
+        const int errorsBefore = engine::Log::Count(engine::LogLevel::Error);
         engine::World::Reset();
         engine::Random::Seed(request.seed);
         engine::Clock::SetFixed(engine::DateTime::FromParts(2026, 3, 10, 20, 0, 0));
@@ -108,6 +114,9 @@ public:
         General::Common::AppScenes::LoadBootstrap();
         const auto tick = [&out] {
             engine::World::Tick(1.0 / 60.0);
+            // As the headless app does: work asked for in a frame lands by the next, whatever the threads do.
+            engine::WorkerPool::WaitIdle();
+            platform::AnrManagerPlugin::Heartbeat();  // the app's end-of-frame sign of life
             ++out.frames;
         };
         const auto until = [&](double seconds, const std::function<bool()>& done) {
@@ -213,6 +222,8 @@ public:
         });
         out.frames = counted;
         out.pendingCoins = engine::Preferences::GetInt(GameManager::RewardedCoins, 0);
+        out.timeScale = engine::Time::timeScale();
+        out.errors = engine::Log::Count(engine::LogLevel::Error) - errorsBefore;
         return out;
     }
 
