@@ -44,7 +44,7 @@ void ExpectRanked(const General::Common::Game& game) {
         ranks.push_back(p.rank);
     }
     if (std::all_of(ranks.begin(), ranks.end(), [](int r) { return r == -1; })) return;  // one seat or a full tie
-    ASSERT_GT(ranks.size(), 1u) << "one seat is not ranked";
+    ASSERT_GT(ranks.size(), 1u) << "a lone seat is ranked " << ranks.front();
     // Dense from 0: ties share a rank and the next rank follows on.
     const std::set<int> distinct(ranks.begin(), ranks.end());
     EXPECT_EQ(*distinct.begin(), 0);
