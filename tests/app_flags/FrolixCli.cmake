@@ -9,7 +9,12 @@ file(MAKE_DIRECTORY "${WORK}")
 # --- replay_levels: every listed minigame replays its seed in a second process (needs ASSETS) ---
 # Four hard bots per id, run twice: both exit 0 with the very same lines. One seat on a level whose
 # catalogue record says it cannot be played alone exits 2. Every id has a line in the recorded runs.
+# SHARD of SHARDS (default 0 of 1) takes every SHARDS-th id, so the cases run side by side.
 if(CASE STREQUAL "replay_levels")
+  if(NOT DEFINED SHARDS)
+    set(SHARDS 1)
+    set(SHARD 0)
+  endif()
   set(max_seconds_Pantoon 2400)  # as the sweep's exceptions
   execute_process(COMMAND "${EXE}" --list-levels RESULT_VARIABLE code OUTPUT_VARIABLE listed ERROR_VARIABLE err)
   string(STRIP "${listed}" listed)
@@ -23,7 +28,13 @@ if(CASE STREQUAL "replay_levels")
     file(READ "${recorded_file}" recorded)
   endif()
   set(failures "")
+  set(index -1)
   foreach(id IN LISTS ids)
+    math(EXPR index "${index} + 1")
+    math(EXPR mine "${index} % ${SHARDS}")
+    if(NOT mine EQUAL SHARD)
+      continue()
+    endif()
     set(cap 600)
     if(DEFINED max_seconds_${id})
       set(cap ${max_seconds_${id}})

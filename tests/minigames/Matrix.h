@@ -24,6 +24,7 @@ struct Run {
     int seats = 4;
     Difficult difficulty = Difficult::Medium;
     std::uint32_t seed = 1;
+    bool replay = true;  // played a second time, which must give the same summary
 };
 
 // The default cap, simulated seconds from the start tap to the results.
@@ -65,8 +66,10 @@ inline int FewestSeats(const std::string& level) { return CanAlone(level) ? 1 : 
 inline std::vector<Run> DefaultRuns() {
     std::vector<Run> runs;
     for (const auto& id : Games::LevelRegistry::Ids()) {
-        for (Difficult d : {Difficult::Easy, Difficult::Medium, Difficult::Hard}) runs.push_back({id, 4, d, 1});
-        runs.push_back({id, FewestSeats(id), Difficult::Medium, 1});
+        // One replay per game keeps the sanitizer pass short; the soak runs replay every one.
+        for (Difficult d : {Difficult::Easy, Difficult::Medium, Difficult::Hard})
+            runs.push_back({id, 4, d, 1, d == Difficult::Hard});
+        runs.push_back({id, FewestSeats(id), Difficult::Medium, 1, false});
     }
     return runs;
 }
@@ -76,7 +79,7 @@ inline std::vector<Run> SoakRuns() {
     for (const auto& id : Games::LevelRegistry::Ids())
         for (int seats = FewestSeats(id); seats <= 4; ++seats)
             for (Difficult d : {Difficult::Easy, Difficult::Medium, Difficult::Hard})
-                for (std::uint32_t seed : {2u, 3u, 4u}) runs.push_back({id, seats, d, seed});
+                for (std::uint32_t seed : {2u, 3u, 4u}) runs.push_back({id, seats, d, seed, true});
     return runs;
 }
 

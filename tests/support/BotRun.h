@@ -84,7 +84,7 @@ public:
         long frames = 0;
         double simSeconds = 0;             // from the start tap to the hand-over (frames / 60)
         int pendingCoins = 0;              // the coins the results will pay ("RawardedCoins")
-        int errors = 0;                    // error lines logged from the launch to the end of the settle frames
+        std::vector<std::string> errors;   // error lines logged from the launch to the end of the settle frames
         float timeScale = 1;               // after the settle frames
 
         // Everything that must repeat for one seed, as text.
@@ -105,8 +105,20 @@ public:
     // Resets the whole app (data folder, preferences, random, scenes) before the run; the
     // caller's fixture (CoreTest) owns the data folder.
     static Result Play(const Request& request) {
+        // A sink runs under the log's lock, on whichever thread logs: the lines are read once it is gone.
+        std::vector<std::string> errors;
+        const int sink = engine::Log::AddSink([&errors](engine::LogLevel level, std::string_view line) {
+            if (level == engine::LogLevel::Error) errors.emplace_back(line);
+        });
+        Result out = Run(request);
+        engine::Log::RemoveSink(sink);
+        out.errors = std::move(errors);
+        return out;
+    }
+
+private:
+    static Result Run(const Request& request) {
         Result out;
-        const int errorsBefore = engine::Log::Count(engine::LogLevel::Error);
         engine::World::Reset();
         engine::Random::Seed(request.seed);
         engine::Clock::SetFixed(engine::DateTime::FromParts(2026, 3, 10, 20, 0, 0));
@@ -223,11 +235,9 @@ public:
         out.frames = counted;
         out.pendingCoins = engine::Preferences::GetInt(GameManager::RewardedCoins, 0);
         out.timeScale = engine::Time::timeScale();
-        out.errors = engine::Log::Count(engine::LogLevel::Error) - errorsBefore;
         return out;
     }
 
-private:
     static Result& Fail(Result& out, std::string why) {
         out.error = std::move(why);
         return out;
