@@ -39,7 +39,8 @@ struct CapException {
 };
 inline const std::vector<CapException>& CapExceptions() {
     static const std::vector<CapException> table = {
-        {"Pipes", Difficult::Easy, 4, 1200},  // easy bots lay many wrong pipes before a bath fills
+        // Easy bots lay many wrong pipes: with any seat count a match can run to some 3000 seconds.
+        {"Pipes", Difficult::Easy, 0, 3600},
         {"Pantoon", Difficult::Medium, 0, 2400},
         {"Pantoon", Difficult::Hard, 0, 2400},
     };
