@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/Game.h"
@@ -281,6 +282,23 @@ protected:
     virtual void CreditKill(TSeat& /*killer*/, TSeat& /*victim*/) {}
     // The game's stop at the end (bots, spawners), before the ranking.
     virtual void StopAtEnd() {}
+
+    // ---- Seat and play hooks of the survival and steering games; their defaults keep the
+    // arena games as they are. ----
+
+    // The pawn and bot a seat takes (`index` in the match's seats): by colour.
+    virtual std::pair<TPawn*, TBot*> SeatActors(const Game::Player& seat, int /*index*/) {
+        return {FindPawn(seat.player), FindBot(seat.player)};
+    }
+    // Whether a seat can take part; a refused seat gets no record (logged as an error).
+    virtual bool SeatIsPlayable(int /*seat*/) { return true; }
+    // An awaited step after the seat loop, before the level reports ready.
+    virtual engine::Routine AfterSeatsAsync() { return NoSetUp(); }
+    // Once, when play first runs: at the start countdown's event step, or at the resume's when
+    // a pause cut it; never after the end.
+    virtual void OnFirstPlay() {}
+    // After a verdict that neither ended the match nor offered the skip.
+    virtual void OnOpenVerdict() {}
     // A seat's result text.
     virtual std::string SeatResult(const TSeat& seat) {
         if (!seat.dead) return winnerString.GetLocalizedString();
@@ -344,6 +362,10 @@ protected:
         _gamePaused = false;
         engine::Time::SetTimeScale(1);
         ResumePlay();
+        if (!_played && _gameStarted) {
+            _played = true;
+            OnFirstPlay();
+        }
         return true;
     }
     // A pause in the countdown cuts it; one in the end delay holds the delay; before the
@@ -410,7 +432,8 @@ private:
         _players.clear();
         auto* screen = Screen();
         const auto seats = _game.players;
-        for (const auto& gp : seats) {
+        for (int index = 0; index < int(seats.size()); ++index) {
+            const auto& gp = seats[std::size_t(index)];
             PlayerData data;
             if (screen) {
                 PlayerData* found = screen->DataOf(gp.player);
@@ -422,9 +445,14 @@ private:
                 data = *found;
             }
             data.player = gp.player;
-            TBot* bot = FindBot(gp.player);
+            if (!SeatIsPlayable(index)) {
+                engine::Log::Errorf("{}: the {} seat cannot play; it takes no part", id,
+                                    General::Enums::PlayersName(gp.player));
+                continue;
+            }
+            auto [seatPawn, bot] = SeatActors(gp, index);
             if (bot) SetUpBot(*bot, gp);
-            engine::Ref<TPawn> pawn(FindPawn(gp.player));
+            engine::Ref<TPawn> pawn(seatPawn);
             if (pawn) {
                 co_await SetUpPawn(*pawn, gp, data);
                 if (pawn && CameraFollowsPawns())
@@ -433,6 +461,7 @@ private:
             _players.emplace_back(gp.player, std::move(data), pawn.Get(), bot);
         }
         AfterSeats();
+        co_await AfterSeatsAsync();
         BecomeReady();
     }
 
@@ -441,12 +470,15 @@ private:
         _verdictAsked = false;
         if (_state == MatchState::Ended) co_return;
         if (GameEnded()) EndGame(EndDelay);
-        else if (CanSkip())
+        else if (CanSkip()) {
             if (auto* screen = Screen()) screen->ShowSkip();
+        } else
+            OnOpenVerdict();
     }
 
     MatchState _state = MatchState::Created;
     bool _verdictAsked = false;
+    bool _played = false;  // OnFirstPlay ran
     unsigned long long _outFrame = ~0ull;
     float _outTime = 0;
 };

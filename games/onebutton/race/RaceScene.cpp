@@ -3,6 +3,7 @@
 #include "core/Global.h"
 #include "core/camera/CameraFollow.h"
 #include "core/level/LevelRegistry.h"
+#include "core/utils/SceneSprite.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/Collider2D.h"
@@ -16,6 +17,7 @@ namespace Quorrel::Frolix::Games::Race {
 
 namespace {
 
+using General::Common::AddSizedSprite;
 using General::Enums::AllPlayers;
 
 // Layout, world units. A lane per colour, Blue on top.
@@ -26,17 +28,8 @@ constexpr float StartX = 0;
 constexpr float FinishX = 37;
 constexpr float LaneLength = FinishX + 8;  // room to run on past the line
 constexpr float RunnerSize = 0.9f;
-constexpr float SpritePixelsPerUnit = 100;
 
 float LaneY(int index) { return (1.5f - float(index)) * LaneGap; }
-
-void Sprite(engine::GameObject* go, const char* name, engine::Vec2 worldSize, engine::Vec2 spritePixels, int order) {
-    auto* sprite = go->AddComponent<engine::SpriteRenderer>();
-    sprite->SetSpriteName(name);
-    sprite->sortingOrder = order;
-    go->transform().SetLocalScale({worldSize.x * SpritePixelsPerUnit / spritePixels.x,
-                                   worldSize.y * SpritePixelsPerUnit / spritePixels.y, 1});
-}
 
 } // namespace
 
@@ -59,7 +52,7 @@ void BuildRace(engine::Scene&) {
         const Players colour = AllPlayers[i];
         auto* lane = engine::GameObject::Create("Lane " + std::string(General::Enums::PlayersName(colour)), &track->transform());
         lane->transform().SetPosition({StartX - 2 + LaneLength / 2, LaneY(i), 1});
-        Sprite(lane, "game/race_lane", {LaneLength + 4, LaneHeight}, {64, 64}, -10);
+        AddSizedSprite(lane, "game/race_lane", {LaneLength + 4, LaneHeight}, {64, 64}, -10);
 
         auto* runnerGo = engine::GameObject::Create("Racer " + std::string(General::Enums::PlayersName(colour)));
         runnerGo->SetTag("Player");
@@ -84,7 +77,7 @@ void BuildRace(engine::Scene&) {
     line->SetSize({0.2f, trackHeight});
     line->SetTrigger(true);
     auto* look = engine::GameObject::Create("Finish Look", &finish->transform());
-    Sprite(look, "game/race_finish", {0.6f, trackHeight}, {32, 128}, -5);
+    AddSizedSprite(look, "game/race_finish", {0.6f, trackHeight}, {32, 128}, -5);
 
     auto* rigGo = engine::GameObject::Create("Camera Rig");
     rigGo->transform().SetPosition({StartX + 4, 0, -10});
