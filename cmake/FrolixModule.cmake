@@ -14,9 +14,13 @@ function(frolix_module)
   endif()
 endfunction()
 
-# frolix_test(NAME <exe> DIR <folder> DEPS ...): one GoogleTest executable from every .cpp in DIR.
+# frolix_test(NAME <exe> DIR <folder> DEPS ... [TEST_FILTER <gtest filter>]): one GoogleTest executable
+# from every .cpp in DIR; CTest gets the cases the filter passes (all by default).
 function(frolix_test)
-  cmake_parse_arguments(T "" "NAME;DIR" "DEPS" ${ARGN})
+  cmake_parse_arguments(T "" "NAME;DIR;TEST_FILTER" "DEPS" ${ARGN})
+  if(NOT T_TEST_FILTER)
+    set(T_TEST_FILTER "*")
+  endif()
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS "${T_DIR}/*.cpp")
   if(NOT srcs)
     return()
@@ -25,6 +29,6 @@ function(frolix_test)
   target_link_libraries(${T_NAME} PRIVATE ${T_DEPS} GTest::gtest GTest::gmock frolix_test_support)
   # The test frameworks and the JSON header are the bulk of every test file's compile time.
   target_precompile_headers(${T_NAME} PRIVATE <gtest/gtest.h> <gmock/gmock.h> <nlohmann/json.hpp>)
-  gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60
+  gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60 TEST_FILTER "${T_TEST_FILTER}"
     PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;FROLIX_ASSETS=${FROLIX_ASSETS_DIR}")
 endfunction()

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/Challenge.h"
+#include "core/DataManager.h"
 #include "core/GameManager.h"
 #include "core/SaveManager.h"
 #include "core/level/Level.h"
@@ -40,6 +41,15 @@ Enums::Difficult DifficultyOf(const std::string& name) {
 }
 
 HeadlessRun::Outcome Failure(int code, std::string message) { return {code, {}, std::move(message)}; }
+
+// One seat of a game that needs two would wait out --max-seconds: refused as a bad request.
+std::optional<HeadlessRun::Outcome> RefuseAlone(const HeadlessRun::LevelRequest& request) {
+    if (request.players > 1) return std::nullopt;
+    const auto* data = DataManager::Existing();
+    const auto* record = data && data->GetLevels() ? data->GetLevels()->GetLevel(request.level) : nullptr;
+    if (!record || record->canAlone) return std::nullopt;
+    return Failure(2, "--players 1: level '" + request.level + "' needs at least two players; give --players 2 or more");
+}
 
 void PauseAndQuit(const HeadlessRun::Tick& tick) {
     // As a phone does before it closes the app: the managers save on the pause.
@@ -121,6 +131,7 @@ HeadlessRun::Outcome HeadlessRun::PlayLevel(const LevelRequest& request, const T
     });
     auto* manager = GameManager::Existing();
     if (!launched || !manager) return Failure(1, "the launch did not reach the main screen");
+    if (const auto refused = RefuseAlone(request)) return *refused;
 
     // The road of the menu: a quick game of bots in the first N colours.
     SaveManager::Settings().difficult = DifficultyOf(request.difficulty);

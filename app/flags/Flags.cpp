@@ -107,7 +107,7 @@ const std::vector<FlagSpec>& FlagTable() {
                    [](AppOptions& o, const std::string& v) { o.level = v; }),
         IntFlag("--variant", "N", "with --level: the map variant to play (0 is the first)",
                 [](AppOptions& o, std::int64_t v) { o.variant = v; }, 0),
-        IntFlag("--players", "N", "with --level: bot seats, the first N colours (default 4)",
+        IntFlag("--players", "N", "with --level: bot seats, the first N colours (default 4); 1 on a level that needs two exits 2",
                 [](AppOptions& o, std::int64_t v) { o.players = v; }, 1, 4),
         EnumFlag("--difficulty", "LEVEL", {"easy", "medium", "hard"}, "with --level: bot strength (default medium)",
                  [](AppOptions& o, const std::string& v) { o.difficulty = v; }),

@@ -27,11 +27,14 @@
 #include "core/level/Level.h"
 #include "core/level/LevelRegistry.h"
 #include "engine/base/Clock.h"
+#include "engine/base/Log.h"
 #include "engine/base/Preferences.h"
 #include "engine/base/Random.h"
+#include "engine/base/WorkerPool.h"
 #include "engine/core/Input.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "platform/native/AnrManagerPlugin.h"
 #include "tests/core/CoreTest.h"
 #include "ui/game/ScreenGame.h"
 #include "ui/screens/ScreenLoading.h"
@@ -81,6 +84,8 @@ public:
         long frames = 0;
         double simSeconds = 0;             // from the start tap to the hand-over (frames / 60)
         int pendingCoins = 0;              // the coins the results will pay ("RawardedCoins")
+        std::vector<std::string> errors;   // error lines logged from the launch to the end of the settle frames
+        float timeScale = 1;               // after the settle frames
 
         // Everything that must repeat for one seed, as text.
         std::string Summary() const {
@@ -100,6 +105,19 @@ public:
     // Resets the whole app (data folder, preferences, random, scenes) before the run; the
     // caller's fixture (CoreTest) owns the data folder.
     static Result Play(const Request& request) {
+        // A sink runs under the log's lock, on whichever thread logs: the lines are read once it is gone.
+        std::vector<std::string> errors;
+        const int sink = engine::Log::AddSink([&errors](engine::LogLevel level, std::string_view line) {
+            if (level == engine::LogLevel::Error) errors.emplace_back(line);
+        });
+        Result out = Run(request);
+        engine::Log::RemoveSink(sink);
+        out.errors = std::move(errors);
+        return out;
+    }
+
+private:
+    static Result Run(const Request& request) {
         Result out;
         engine::World::Reset();
         engine::Random::Seed(request.seed);
@@ -108,6 +126,9 @@ public:
         General::Common::AppScenes::LoadBootstrap();
         const auto tick = [&out] {
             engine::World::Tick(1.0 / 60.0);
+            // As the headless app does: work asked for in a frame lands by the next, whatever the threads do.
+            engine::WorkerPool::WaitIdle();
+            platform::AnrManagerPlugin::Heartbeat();  // the app's end-of-frame sign of life
             ++out.frames;
         };
         const auto until = [&](double seconds, const std::function<bool()>& done) {
@@ -213,10 +234,10 @@ public:
         });
         out.frames = counted;
         out.pendingCoins = engine::Preferences::GetInt(GameManager::RewardedCoins, 0);
+        out.timeScale = engine::Time::timeScale();
         return out;
     }
 
-private:
     static Result& Fail(Result& out, std::string why) {
         out.error = std::move(why);
         return out;
