@@ -29,6 +29,7 @@
 #include "engine/base/Clock.h"
 #include "engine/base/Preferences.h"
 #include "engine/base/Random.h"
+#include "engine/base/WorkerPool.h"
 #include "engine/core/Input.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -108,6 +109,8 @@ public:
         General::Common::AppScenes::LoadBootstrap();
         const auto tick = [&out] {
             engine::World::Tick(1.0 / 60.0);
+            // Work handed to the workers lands by the next frame in every run, so a seed replays.
+            engine::WorkerPool::WaitIdle();
             ++out.frames;
         };
         const auto until = [&](double seconds, const std::function<bool()>& done) {

@@ -1,0 +1,141 @@
+// The Maze scene: the floor under the four quadrants, the finish over the open block at the
+// centre, the fifteen wall pieces, one mazer and one bot per seat colour on its start cell, and a
+// fixed camera over the whole field.
+#include "games/steering/maze/MazeScene.h"
+
+#include <string>
+
+#include "core/camera/OrthoGameBounds.h"
+#include "core/level/LevelRegistry.h"
+#include "core/utils/SceneSprite.h"
+#include "engine/core/GameObject.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/render/Camera.h"
+#include "games/steering/maze/Maze.h"
+#include "games/steering/maze/MazeTuning.h"
+
+namespace Quorrel::Frolix::Games::Maze {
+
+namespace {
+
+using General::Common::AddSizedSprite;
+using General::Enums::AllPlayers;
+using namespace Tuning;
+
+constexpr const char* LevelId = "Maze";
+// Drawing order, back to front.
+constexpr int FloorOrder = -200, FinishOrder = -150, WallOrder = -100, ShadowOrder = -50;
+constexpr float FieldHalfWidth = CellSize * float(Size.x - 2), FieldHalfHeight = CellSize * float(Size.y - 2);
+
+enum Side : int { Up = 1, Down = 2, Left = 4, Right = 8 };
+// The sides each piece joins, by piece number.
+constexpr int PieceSides[Maze::PieceCount] = {
+    Up | Down,        Left | Right,        Down | Right,      Down | Left, Up | Right,
+    Up | Left,        Down | Left | Right, Up | Down | Left,  Up | Left | Right,
+    Up | Down | Right, Up | Down | Left | Right, Left, Up, Right, Down};
+
+// A piece: one thin box from the cell's centre to each side it joins, and its picture.
+engine::GameObject* MakePiece(int piece, engine::Transform* parent) {
+    auto* go = engine::GameObject::Create("Wall " + std::to_string(piece), parent);
+    const int sides = PieceSides[piece];
+    const float reach = (CellSize + WallThickness) / 2;  // from the wall's far side of the centre to the edge
+    const float along = (CellSize - WallThickness) / 4;  // that box's centre from the cell's
+    const auto box = [&](engine::Vec2 size, engine::Vec2 offset) {
+        auto* collider = go->AddComponent<engine::BoxCollider2D>();
+        collider->SetSize(size);
+        collider->SetOffset(offset);
+    };
+    if (sides & Up) box({WallThickness, reach}, {0, along});
+    if (sides & Down) box({WallThickness, reach}, {0, -along});
+    if (sides & Left) box({reach, WallThickness}, {-along, 0});
+    if (sides & Right) box({reach, WallThickness}, {along, 0});
+    auto* look = engine::GameObject::Create("Look", &go->transform());
+    AddSizedSprite(look, "maze/wall_" + std::to_string(piece), {CellSize, CellSize}, {48, 48}, WallOrder);
+    return go;
+}
+
+// A seat's start cell, the outer corner of its quadrant.
+engine::Vec2 StartPoint(Players player) {
+    const int w = Size.x, h = Size.y;
+    engine::Vec2i cell{w - 3, 1};
+    switch (player) {
+    case Players::Blue: cell = {w - 3, 1}; break;
+    case Players::Green: cell = {1, 1}; break;
+    case Players::Red: cell = {1, h - 3}; break;
+    case Players::Pink: cell = {w - 3, h - 3}; break;
+    }
+    const auto root = Maze::RootPoint(player, CellSize, Size);
+    return {root.x + CellSize * float(cell.x), root.y + CellSize * float(cell.y)};
+}
+
+} // namespace
+
+void BuildMaze(engine::Scene&) {
+    engine::Physics2D::SetGravity({0, 0});  // seen from above: nothing falls
+
+    auto* levelGo = engine::GameObject::Create(LevelId);
+    auto* maze = levelGo->AddComponent<Maze>();
+    maze->id = LevelId;
+    maze->musicData = {General::Common::MusicType::Fast, 0.6f};
+    maze->resultDescending = false;  // the smallest finish time ranks first
+    maze->resultText = {LevelId, "result"};
+    maze->size = Size;
+    maze->cellSize = CellSize;
+    maze->wallScale = 1;
+    maze->dieCount = 0;  // nobody goes out in a race
+    for (int piece = 0; piece < Maze::PieceCount; ++piece)
+        maze->walls[std::size_t(piece)] = [piece](engine::Transform* parent) { return MakePiece(piece, parent); };
+
+    Framework::OrthoGameBounds::CreateMainCamera(ViewSize, engine::Color::FromRGBA8(196, 178, 128));
+
+    auto* floor = engine::GameObject::Create("Floor");
+    AddSizedSprite(floor, "maze/floor", {2 * FieldHalfWidth + CellSize, 2 * FieldHalfHeight + CellSize}, {64, 64},
+                   FloorOrder);
+
+    // The finish covers the open 3 x 3 block where the four quadrants' finishes meet.
+    auto* finish = engine::GameObject::Create("Finish");
+    finish->SetTag("Finish");
+    auto* trigger = finish->AddComponent<engine::BoxCollider2D>();
+    trigger->SetSize({3 * CellSize, 3 * CellSize});
+    trigger->SetTrigger(true);
+    auto* flag = engine::GameObject::Create("Look", &finish->transform());
+    AddSizedSprite(flag, "maze/finish", {3 * CellSize - WallThickness, 3 * CellSize - WallThickness}, {96, 96},
+                   FinishOrder);
+
+    for (Players colour : AllPlayers) {
+        const std::string name(General::Enums::PlayersName(colour));
+        const engine::Vec2 at = StartPoint(colour);
+        auto* go = engine::GameObject::Create("Mazer " + name);
+        go->SetTag("Player");
+        go->transform().SetPosition({at.x, at.y, 0});
+        auto* rb = go->AddComponent<engine::Rigidbody2D>();
+        rb->SetGravityScale(0);
+        rb->SetFreezeRotation(true);
+        rb->SetDrag(MazerDrag);
+        go->AddComponent<engine::CircleCollider2D>()->SetRadius(MazerRadius);
+        auto* mazer = go->AddComponent<Mazer>();
+        mazer->player = colour;
+        mazer->rigidBody2D = rb;
+        mazer->speed = MazerSpeed;
+        mazer->animationSpeed = AnimationSpeed;
+        auto* look = engine::GameObject::Create("Body", &go->transform());
+        look->transform().SetLocalScale({LookScale, LookScale, 1});
+        mazer->body = &look->transform();
+        auto* shadow = engine::GameObject::Create("Shadow", &go->transform());
+        AddSizedSprite(shadow, "maze/shadow", {1.0f, 0.6f}, {96, 64}, ShadowOrder);
+        mazer->shadow = &shadow->transform();
+        mazer->offset = ShadowOffset;
+        maze->pawns.emplace_back(mazer);
+
+        auto* bot = engine::GameObject::Create("MazerAI " + name)->AddComponent<MazerAI>();
+        bot->player = colour;
+        bot->mazer = mazer;
+        maze->bots.emplace_back(bot);
+    }
+}
+
+static LevelRegistrar reg(LevelId, {{LevelId, &BuildMaze}});
+
+} // namespace Quorrel::Frolix::Games::Maze
