@@ -8,6 +8,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Physics2D.h"
 #include "games/steering/maze/Maze.h"
 #include "tests/steering/RaceOutcome.h"
 
@@ -111,6 +113,20 @@ TEST_F(MazeHeadlessTest, TheWallsOfAllFourQuadrantsStandBeforePlay) {
         ASSERT_TRUE(piece);
         EXPECT_FLOAT_EQ(piece->transform().position().x, 3.f);  // cell (2, 0) of a root at (0, -27)
         EXPECT_FLOAT_EQ(piece->transform().position().y, -27.f);
+        // Every piece stands on a wall shape, and no room centre does.
+        auto* blue = engine::World::Find("Root Maze for Blue");
+        const auto wallAt = [&](engine::Vec2 p) {
+            for (auto* c : engine::Physics2D::OverlapPointAll(p))
+                if (&c->gameObject() == blue) return true;
+            return false;
+        };
+        for (int i = 0; i < blue->transform().childCount(); ++i) {
+            const auto at = blue->transform().GetChild(i)->position();
+            EXPECT_TRUE(wallAt({at.x, at.y})) << blue->transform().GetChild(i)->gameObject().Name();
+        }
+        const auto root = maze->GetRootPoint(Players::Blue);
+        for (int x = 1; x < 24; x += 2)
+            for (int y = 1; y < 18; y += 2) EXPECT_FALSE(wallAt({root.x + 1.5f * x, root.y + 1.5f * y})) << x << "," << y;
         // Only the two seats' bots were handed a maze.
         int withMaze = 0;
         for (const auto& bot : maze->bots) withMaze += bot->HasMaze();

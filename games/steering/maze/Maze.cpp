@@ -8,6 +8,8 @@
 #include "engine/base/Random.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/WorkerTask.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Rigidbody2D.h"
 
 namespace Quorrel::Frolix::Games::Maze {
 
@@ -69,6 +71,14 @@ int Maze::GetCellType(const Labyrinth::Set& labyrinths, int x, int y, Players pl
     case Down: return y >= 2 ? 14 : 0;
     default: return -1;
     }
+}
+
+int Maze::PieceSides(int piece) {
+    static constexpr int sides[PieceCount] = {
+        Up | Down,        Left | Right,        Down | Right,     Down | Left,       Up | Right,
+        Up | Left,        Down | Left | Right, Up | Down | Left, Up | Left | Right, Up | Down | Right,
+        Up | Down | Left | Right, Left, Up, Right, Down};
+    return piece >= 0 && piece < PieceCount ? sides[piece] : 0;
 }
 
 // ---- making and building ------------------------------------------------------------------
@@ -135,12 +145,16 @@ void Maze::BuildLabyrinth(const Labyrinth& labyrinth, Players player) {
     const std::string colour(PlayersName(player));
     auto* root = engine::GameObject::Create("Root Maze for " + colour);
     root->transform().SetPosition({0, 0, 0});
+    // One static body carries every wall shape of the quadrant, rather than a body per shape.
+    root->AddComponent<engine::Rigidbody2D>()->SetBodyType(engine::RigidbodyType2D::Static);
     _roots[std::size_t(player)] = &root->transform();
+    std::vector<int> pieces(std::size_t(size.x * size.y), -1);
     for (int x = 0; x <= size.x - 2; ++x)
         for (int y = 0; y <= size.y - 2; ++y) {
             if (BuiltByNeighbour(player, x, y, size) || labyrinth.At(x, y)._isCell) continue;
             const int piece = GetCellType(*_labyrinths, x, y, player);
             if (piece < 0 || !walls[std::size_t(piece)]) continue;
+            pieces[std::size_t(x * size.y + y)] = piece;
             auto* go = walls[std::size_t(piece)](&root->transform());
             if (!go) continue;
             go->transform().SetPosition({cellSize * float(x), cellSize * float(y), 0});
@@ -148,7 +162,49 @@ void Maze::BuildLabyrinth(const Labyrinth& labyrinth, Players player) {
             go->SetActive(true);
             go->SetName(colour + ":" + std::to_string(x) + "." + std::to_string(y));
         }
+    BuildWallShapes(*root, pieces);
     root->transform().SetPosition(GetRootPoint(player));
+}
+
+void Maze::BuildWallShapes(engine::GameObject& root, const std::vector<int>& pieces) const {
+    if (wallThickness <= 0) return;
+    const float cs = cellSize, t = wallThickness;
+    const auto sides = [&](int x, int y) {
+        return x < 0 || y < 0 || x >= size.x || y >= size.y ? 0 : PieceSides(pieces[std::size_t(x * size.y + y)]);
+    };
+    // A box over [from, to] (in cells, along the run) of line `at`, a thickness wide.
+    const auto box = [&](bool horizontal, float at, float from, float to) {
+        auto* shape = root.AddComponent<engine::BoxCollider2D>();
+        const float length = (to - from) * cs + t, middle = (from + to) / 2 * cs;
+        shape->SetSize(horizontal ? engine::Vec2{length, t} : engine::Vec2{t, length});
+        shape->SetOffset(horizontal ? engine::Vec2{middle, at * cs} : engine::Vec2{at * cs, middle});
+    };
+    // Runs along each row (left and right halves) and each column (up and down halves).
+    for (int pass = 0; pass < 2; ++pass) {
+        const bool horizontal = pass == 0;
+        const int lines = horizontal ? size.y : size.x, cells = horizontal ? size.x : size.y;
+        const int before = horizontal ? Left : Down, after = horizontal ? Right : Up;
+        for (int line = 0; line < lines; ++line) {
+            bool open = false;
+            float from = 0;
+            for (int i = 0; i <= cells; ++i) {
+                const int s = horizontal ? sides(i, line) : sides(line, i);
+                const float low = float(i) - ((s & before) ? 0.5f : 0.f), high = float(i) + ((s & after) ? 0.5f : 0.f);
+                const bool has = s & (before | after);
+                // A run goes on while each cell joins the next.
+                if (open && (!has || !(s & before))) {
+                    box(horizontal, float(line), from, float(i - 1) + 0.5f);
+                    open = false;
+                }
+                if (!has) continue;
+                if (!open) from = low, open = true;
+                if (!(s & after)) {
+                    box(horizontal, float(line), from, high);
+                    open = false;
+                }
+            }
+        }
+    }
 }
 
 engine::Routine Maze::AfterSeatsAsync() {

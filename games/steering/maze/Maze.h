@@ -6,6 +6,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "engine/base/Types.h"
 #include "engine/core/Task.h"
@@ -33,6 +34,14 @@ public:
     float wallScale = 1;
     engine::Vec2i size = DefaultSize;  // cells of each quadrant's grid; even, at least 12
     float cellSize = 1.5f;
+    // The thickness of the wall shapes (world units; 0: no shapes). A quadrant's shapes are one
+    // box per straight run of joined piece sides, so the physics meets a few hundred boxes
+    // rather than one or two per piece.
+    float wallThickness = 0.36f;
+
+    // The sides a piece joins, by piece number: bits Up 1, Down 2, Left 4, Right 8.
+    enum Side : int { Up = 1, Down = 2, Left = 4, Right = 8 };
+    static int PieceSides(int piece);
 
     // The size to build: `wanted`, or the default with a logged error when the mirror and the
     // openings would break on it (an odd side, or one below 12).
@@ -76,6 +85,8 @@ private:
     engine::Routine GenerateLabyrinths();
     engine::Routine BuildLabyrinths();
     void BuildLabyrinth(const Labyrinth& labyrinth, Players player);
+    // The quadrant's wall shapes on its root, from the pieces placed in it (piece per cell, -1 none).
+    void BuildWallShapes(engine::GameObject& root, const std::vector<int>& pieces) const;
 
     std::array<engine::Ref<engine::Transform>, 4> _roots;
     std::shared_ptr<Labyrinth::Set> _labyrinths;

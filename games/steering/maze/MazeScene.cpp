@@ -13,6 +13,7 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
 #include "games/steering/maze/Maze.h"
 #include "games/steering/maze/MazeTuning.h"
 
@@ -29,30 +30,13 @@ constexpr const char* LevelId = "Maze";
 constexpr int FloorOrder = -200, FinishOrder = -150, WallOrder = -100, ShadowOrder = -50;
 constexpr float FieldHalfWidth = CellSize * float(Size.x - 2), FieldHalfHeight = CellSize * float(Size.y - 2);
 
-enum Side : int { Up = 1, Down = 2, Left = 4, Right = 8 };
-// The sides each piece joins, by piece number.
-constexpr int PieceSides[Maze::PieceCount] = {
-    Up | Down,        Left | Right,        Down | Right,      Down | Left, Up | Right,
-    Up | Left,        Down | Left | Right, Up | Down | Left,  Up | Left | Right,
-    Up | Down | Right, Up | Down | Left | Right, Left, Up, Right, Down};
-
-// A piece: one thin box from the cell's centre to each side it joins, and its picture.
+// A piece's picture; the level gives each quadrant its wall shapes along the joined sides.
 engine::GameObject* MakePiece(int piece, engine::Transform* parent) {
     auto* go = engine::GameObject::Create("Wall " + std::to_string(piece), parent);
-    const int sides = PieceSides[piece];
-    const float reach = (CellSize + WallThickness) / 2;  // from the wall's far side of the centre to the edge
-    const float along = (CellSize - WallThickness) / 4;  // that box's centre from the cell's
-    const auto box = [&](engine::Vec2 size, engine::Vec2 offset) {
-        auto* collider = go->AddComponent<engine::BoxCollider2D>();
-        collider->SetSize(size);
-        collider->SetOffset(offset);
-    };
-    if (sides & Up) box({WallThickness, reach}, {0, along});
-    if (sides & Down) box({WallThickness, reach}, {0, -along});
-    if (sides & Left) box({reach, WallThickness}, {-along, 0});
-    if (sides & Right) box({reach, WallThickness}, {along, 0});
-    auto* look = engine::GameObject::Create("Look", &go->transform());
-    AddSizedSprite(look, "maze/wall_" + std::to_string(piece), {CellSize, CellSize}, {48, 48}, WallOrder);
+    // The picture is one cell at scale one, so the level's wall scale sizes piece and shape alike.
+    auto* sprite = go->AddComponent<engine::SpriteRenderer>();
+    sprite->SetSpriteName("maze/wall_" + std::to_string(piece));
+    sprite->sortingOrder = WallOrder;
     return go;
 }
 
@@ -84,6 +68,7 @@ void BuildMaze(engine::Scene&) {
     maze->size = Size;
     maze->cellSize = CellSize;
     maze->wallScale = 1;
+    maze->wallThickness = WallThickness;
     maze->dieCount = 0;  // nobody goes out in a race
     for (int piece = 0; piece < Maze::PieceCount; ++piece)
         maze->walls[std::size_t(piece)] = [piece](engine::Transform* parent) { return MakePiece(piece, parent); };
