@@ -16,6 +16,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "games/steering/maze/Maze.h"
 #include "games/steering/maze/MazeTuning.h"
+#include "games/survival/WalkerScene.h"
 
 namespace Quorrel::Frolix::Games::Maze {
 
@@ -91,24 +92,14 @@ void BuildMaze(engine::Scene&) {
 
     for (Players colour : AllPlayers) {
         const std::string name(General::Enums::PlayersName(colour));
-        const engine::Vec2 at = StartPoint(colour);
-        auto* go = engine::GameObject::Create("Mazer " + name);
-        go->SetTag("Player");
-        go->transform().SetPosition({at.x, at.y, 0});
-        auto* rb = go->AddComponent<engine::Rigidbody2D>();
-        rb->SetGravityScale(0);
-        rb->SetFreezeRotation(true);
-        rb->SetDrag(MazerDrag);
-        go->AddComponent<engine::CircleCollider2D>()->SetRadius(MazerRadius);
-        auto* mazer = go->AddComponent<Mazer>();
-        mazer->player = colour;
-        mazer->rigidBody2D = rb;
-        mazer->speed = MazerSpeed;
+        auto* mazer = Survival::AddWalker<Mazer>("Mazer " + name, colour, StartPoint(colour), MazerRadius, MazerSpeed);
+        auto& go = mazer->gameObject();
+        mazer->RigidBody2D()->SetDrag(MazerDrag);
         mazer->animationSpeed = AnimationSpeed;
-        auto* look = engine::GameObject::Create("Body", &go->transform());
+        auto* look = engine::GameObject::Create("Body", &go.transform());
         look->transform().SetLocalScale({LookScale, LookScale, 1});
         mazer->body = &look->transform();
-        auto* shadow = engine::GameObject::Create("Shadow", &go->transform());
+        auto* shadow = engine::GameObject::Create("Shadow", &go.transform());
         AddSizedSprite(shadow, "maze/shadow", {1.0f, 0.6f}, {96, 64}, ShadowOrder);
         mazer->shadow = &shadow->transform();
         mazer->offset = ShadowOffset;
