@@ -169,6 +169,35 @@ TEST_F(MazeHeadlessTest, ASecondFinishIsIgnored) {
     EXPECT_EQ(player->rank, 0);
 }
 
+// The first over the line cheers; the later finishers do not. A finished mazer stops running,
+// and every look runs at the mazer's own animation speed.
+TEST_F(MazeHeadlessTest, OnlyTheFirstFinisherCheers) {
+    auto request = Row(4, Difficult::Hard, 6);
+    std::vector<int> cheered(4, -1);
+    bool speeds = false;
+    request.onFrame = [&](double) {
+        Maze* maze = Running();
+        if (!maze) return;
+        for (const auto& seat : maze->Seats()) {
+            auto* avatar = seat.Pawn()->GetAvatar();
+            auto* animator = avatar ? avatar->GetAnimator() : nullptr;
+            if (!animator) continue;
+            speeds = speeds || animator->parameters.GetFloat("RunSpeed") > 0;
+            EXPECT_FLOAT_EQ(animator->parameters.GetFloat("RunSpeed"), seat.Pawn()->animationSpeed);
+            if (!seat.finished || cheered[std::size_t(seat.player)] != -1) continue;
+            cheered[std::size_t(seat.player)] = animator->parameters.IsTriggerSet("Win");
+            EXPECT_FALSE(animator->parameters.GetBool("Run"));
+        }
+    };
+    const auto out = BotRun::Play(request);
+    ExpectRaceOutcome(out);
+    EXPECT_TRUE(speeds);
+    const auto* first = out.game.players.front().rank == 0 ? &out.game.players.front() : nullptr;
+    ASSERT_TRUE(first);
+    for (Players colour : General::Enums::AllPlayers)
+        EXPECT_EQ(cheered[std::size_t(colour)], colour == first->player ? 1 : 0) << int(colour);
+}
+
 // Pressed, the skip gives each unfinished bot 10 to 60 s past the moment, below every finisher.
 TEST_F(MazeHeadlessTest, TheSkipPutsTheUnfinishedBelowTheFinishers) {
     auto request = Row(4, Difficult::Easy, 9);
