@@ -47,7 +47,7 @@ void Walker::ResetState() {
 
 void Walker::OnFixedUpdate(float) {
     PlaceShadow();
-    if (!Playing() || _dead) return;
+    if (!Playing() || Stopped()) return;
     _isMoving = std::sqrt(_direction.x * _direction.x + _direction.y * _direction.y) >= MoveThreshold;
     if (auto* rb = rigidBody2D.Get()) {
         rb->SetVelocity(_isMoving ? WalkVelocity(_direction, speed) : engine::Vec2{});
@@ -57,11 +57,11 @@ void Walker::OnFixedUpdate(float) {
 }
 
 void Walker::OnPress() {
-    if (!_dead) _direction = {};
+    if (!Stopped()) _direction = {};
 }
 
 void Walker::OnDrive(engine::Vec2 direction) {
-    if (!_dead) _direction = direction;
+    if (!Stopped()) _direction = direction;
 }
 
 void Walker::OnRelease(bool) { _direction = {}; }

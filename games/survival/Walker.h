@@ -46,6 +46,9 @@ protected:
     void OnRelease(bool playing) override;
     // The game's own fall after the death's common steps.
     virtual void OnDied() {}
+    // Whether the walker has left play and no longer moves or takes a press or drag: out, or
+    // what the game counts as out (a race: finished).
+    virtual bool Stopped() const { return _dead; }
 
 private:
     void PlaceShadow();

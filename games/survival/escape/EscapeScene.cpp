@@ -19,6 +19,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "games/survival/escape/Escape.h"
 #include "games/survival/escape/EscapeTuning.h"
+#include "games/survival/WalkerScene.h"
 
 namespace Quorrel::Frolix::Games::Escape {
 
@@ -206,18 +207,9 @@ void BuildEscape(engine::Scene&) {
     for (int i = 0; i < 4; ++i) {
         const Players colour = AllPlayers[i];
         const std::string name(General::Enums::PlayersName(colour));
-        auto* go = engine::GameObject::Create("Escaper " + name);
-        go->SetTag("Player");
-        go->transform().SetPosition({WalkerStartX, 3.f - 2.f * float(i), 0});
-        auto* rb = go->AddComponent<engine::Rigidbody2D>();
-        rb->SetGravityScale(0);
-        rb->SetFreezeRotation(true);
-        go->AddComponent<engine::CircleCollider2D>()->SetRadius(WalkerRadius);
-        auto* escaper = go->AddComponent<Escaper>();
-        escaper->player = colour;
-        escaper->rigidBody2D = rb;
-        escaper->speed = WalkerSpeed;
-        auto* shadow = engine::GameObject::Create("Shadow", &go->transform());
+        auto* escaper = Survival::AddWalker<Escaper>("Escaper " + name, colour, {WalkerStartX, 3.f - 2.f * float(i)},
+                                                     WalkerRadius, WalkerSpeed);
+        auto* shadow = engine::GameObject::Create("Shadow", &escaper->transform());
         AddSizedSprite(shadow, "escape/shadow", {1.0f, 0.6f}, {96, 64}, WalkerShadowOrder);
         escaper->shadow = &shadow->transform();
         escaper->offset = {0.05f, -0.4f};
