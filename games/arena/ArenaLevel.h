@@ -240,6 +240,9 @@ protected:
     // Work before and after the seat loop of the set-up.
     virtual void BeforeSeats() {}
     virtual void AfterSeats() {}
+    // Whether the seat of this index in the match's players can play; a refused seat takes no
+    // part (logged as an error).
+    virtual bool SeatIsPlayable(int /*seat*/) { return true; }
     // A found bot of a seat: its flag and its set-up.
     virtual void SetUpBot(TBot& bot, const Game::Player& seat) {
         bot.isActive = seat.ai;
@@ -410,7 +413,13 @@ private:
         _players.clear();
         auto* screen = Screen();
         const auto seats = _game.players;
-        for (const auto& gp : seats) {
+        for (std::size_t index = 0; index < seats.size(); ++index) {
+            const auto& gp = seats[index];
+            if (!SeatIsPlayable(int(index))) {
+                engine::Log::Errorf("{}: the {} seat cannot be played here; it takes no part", id,
+                                    General::Enums::PlayersName(gp.player));
+                continue;
+            }
             PlayerData data;
             if (screen) {
                 PlayerData* found = screen->DataOf(gp.player);
