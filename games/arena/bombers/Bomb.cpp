@@ -325,7 +325,10 @@ void BombExplosionEffect::Show(engine::Vec3 position, Sides sides) {
     (body ? body.Get() : &transform())->SetPosition(position);
     gameObject().SetActive(true);
     for (Line* line : {&horizontalLine, &verticalLine})
-        if (line->go) line->go->SetActive(false);
+        if (line->go) {
+            line->go->SetActive(false);
+            if (auto* trail = line->go->GetComponent<engine::TrailRenderer>()) trail->Clear();  // the last blast's streak
+        }
     StartRoutine(Play(sides));
 }
 

@@ -35,7 +35,10 @@ void Bomber::ResetState() {
     _explosionLength = 2;
     _pushCount = 0;
     if (auto* animator = GetAnimatorOf()) animator->SetFloat("PunchSpeed", 3);
-    if (shadow) shadow->SetPosition(Body()->position() + engine::Vec3{offset, 0});
+    if (shadow) {
+        shadow->gameObject().SetActive(true);
+        shadow->SetPosition(Body()->position() + engine::Vec3{offset, 0});
+    }
 }
 
 General::Common::Animator* Bomber::GetAnimatorOf() const {
@@ -111,6 +114,7 @@ void Bomber::Die(Players killer) {
     if (auto* animator = GetAnimatorOf()) animator->SetBool("Stay", true);
     General::Common::SoundOneShot::Play(DeathVoice(player, killer), engine::Random::Range(0.55f, 0.95f), 0);
     General::Common::VibrationManager::Play(General::Common::VibrationType::Explosion);
+    if (shadow) shadow->gameObject().SetActive(false);
     gameObject().SetActive(false);
 }
 

@@ -97,7 +97,7 @@ engine::GameObject* MakeBomb(engine::Transform* parent) {
 BombExplosionEffect::Line MakeLine(engine::GameObject* effect, const char* name) {
     auto* go = engine::GameObject::Create(name, &effect->transform());
     auto* trail = go->AddComponent<engine::TrailRenderer>();
-    trail->time = 0.7f;
+    trail->time = 1;  // the streak fades over the effect's hide time
     trail->minVertexDistance = 0.01f;
     trail->startWidth = 0.8f;
     trail->endWidth = 0.8f;
@@ -207,6 +207,7 @@ Bombers* BuildBombersScene(const std::function<Bombers*(engine::GameObject&)>& m
         pawn->look = &look->transform();
         auto* shadowGo = engine::GameObject::Create("Shadow " + name);
         Sprite(shadowGo, "game/bombers_shadow", "Ground", 5);
+        shadowGo->SetActive(false);  // shown with its pawn, for the seats that play
         pawn->shadow = &shadowGo->transform();
         level->pawns.emplace_back(pawn);
 
