@@ -97,6 +97,14 @@ protected:
         Frames(1);  // the first refresh
         return m;
     }
+    // Two people on an empty field, their pawns out of the way.
+    bool EmptyField() {
+        if (!PlayBombers({false, false})) return false;
+        ClearMap();
+        PutAway(Players::Blue);
+        PutAway(Players::Green);
+        return true;
+    }
     static Bomber& PawnOf(Players colour) { return *Level().FindPawn(colour); }
 
     // Empties the map: every wall and brick inside the grid leaves it (the ring stays).

@@ -8,6 +8,7 @@
 #include "engine/base/Random.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Physics2D.h"
+#include "engine/render/SortingLayers.h"
 #include "tests/arena/BombersFixture.h"
 
 namespace arena {
@@ -38,11 +39,8 @@ TEST_F(BombersTest, CellsRoundHalfToEvenAndOutsideReadsAsAWallNeverWritten) {
 }
 
 TEST_F(BombersTest, TheDangerMapFollowsTheBombsAsTheyLie) {
-    ASSERT_TRUE(PlayBombers({false, false}));
+    ASSERT_TRUE(EmptyField());
     auto& level = Level();
-    ClearMap();
-    PutAway(Players::Blue);
-    PutAway(Players::Green);
     struct Case {
         const char* name;
         std::string row;
@@ -84,11 +82,8 @@ TEST_F(BombersTest, TheDangerMapFollowsTheBombsAsTheyLie) {
 }
 
 TEST_F(BombersTest, TheBlastWalksItsCrossAndChainsDepthFirst) {
-    ASSERT_TRUE(PlayBombers({false, false}));
+    ASSERT_TRUE(EmptyField());
     auto& level = Level();
-    ClearMap();
-    PutAway(Players::Blue);
-    PutAway(Players::Green);
     Bomber& blue = PawnOf(Players::Blue);
     blue.SetExplosionLength(2);
 
@@ -130,10 +125,22 @@ TEST_F(BombersTest, TheBlastWalksItsCrossAndChainsDepthFirst) {
     auto a = Lay("...o........", 5, Players::Blue, [&] { order.push_back('A'); });
     auto b = Lay("....o.......", 5, Players::Blue, [&] { order.push_back('B'); });
     Lay("......b......", 5);
+    const int booms = level.BoomFrames();
     a[0]->Destroy();
     EXPECT_EQ(std::string(order.begin(), order.end()), "BA");
+    Frames(1);
+    EXPECT_EQ(level.BoomFrames(), booms + 1);  // two blasts, one sound
     EXPECT_FALSE(level.OccupantAt({6, 5}));
     EXPECT_FALSE(b[0]->IsActive());
+
+    // The reach has no upper bound: a long one runs to the edge.
+    ClearMap();
+    blue.SetExplosionLength(20);
+    auto far = Lay("......o......", 5);
+    EXPECT_EQ(far[0]->GetExplosionLength({-1, 0}), 6);
+    EXPECT_EQ(far[0]->GetExplosionLength({0, 1}), 5);
+    far[0]->gameObject().SetActive(false);
+    blue.SetExplosionLength(2);
 
     // The lines of the effect span the open cross.
     ClearMap();
@@ -185,6 +192,10 @@ TEST_F(BombersTest, TheMapHasItsRingPillarsLayeredBricksAndFreeCorners) {
     EXPECT_EQ(bricks, 101);
     EXPECT_EQ(starts, 12);
 
+    // The layers are drawn back to front: lower faces, then the tops and pawns, then flights.
+    EXPECT_LT(engine::SortingLayers::IndexOf("Ground"), engine::SortingLayers::IndexOf("Down"));
+    EXPECT_LT(engine::SortingLayers::IndexOf("Middle"), engine::SortingLayers::IndexOf("Default"));
+    EXPECT_LT(engine::SortingLayers::IndexOf("Default"), engine::SortingLayers::IndexOf("Flight"));
     // Three layers without the middle shading, four with it.
     const auto origin = engine::Vec3{level.CalculateNearestGridPosition(0, 0), 0};
     for (bool useDouble : {false, true}) {
@@ -234,11 +245,17 @@ TEST_F(BombersTest, PickupsAreDrawnByWeightAndSpawnedOnFreeCellsOnceTheBricksAre
     level._nextBonusSpawn = 0;
     level.BonusControl(0.01f);
     EXPECT_EQ(level.shown.size(), 1u);
-    // A broken brick draws once.
+    // A cell that holds a pickup already still counts as free.
     level.bonusMinDistance = 3;
+    for (int x = 0; x < level.Width(); ++x)
+        for (int y = 0; y < level.Height(); ++y) level.MutableGridAt({x, y})->bonus = true;
+    level._nextBonusSpawn = 0;
+    level.BonusControl(0.01f);
+    ASSERT_EQ(level.shown.size(), 2u);
+    // A broken brick draws once.
     Lay("....b........", 5);
     dynamic_cast<Brick*>(level.OccupantAt({4, 5}))->Destroy();
-    EXPECT_EQ(level.shown.size(), 2u);
+    EXPECT_EQ(level.shown.size(), 3u);
 }
 
 TEST_F(BombersTest, BombsLieTheirFuseOutInGameTimeAndOnlyTheNearestWalksOff) {
@@ -272,11 +289,8 @@ TEST_F(BombersTest, BombsLieTheirFuseOutInGameTimeAndOnlyTheNearestWalksOff) {
 }
 
 TEST_F(BombersTest, ThrownSlidPulledAndCarriedBombsBookOnlyFreeCells) {
-    ASSERT_TRUE(PlayBombers({false, false}));
+    ASSERT_TRUE(EmptyField());
     auto& level = Level();
-    ClearMap();
-    PutAway(Players::Blue);
-    PutAway(Players::Green);
     Bomber& blue = PawnOf(Players::Blue);
 
     // A throw onto an occupied cell explodes on landing; onto a free one it lies with a new fuse.
@@ -339,11 +353,8 @@ TEST_F(BombersTest, ThrownSlidPulledAndCarriedBombsBookOnlyFreeCells) {
 }
 
 TEST_F(BombersTest, AnObstacleTheGridDoesNotKnowIsWarnedAboutAndDeactivated) {
-    ASSERT_TRUE(PlayBombers({false, false}));
+    ASSERT_TRUE(EmptyField());
     auto& level = Level();
-    ClearMap();
-    PutAway(Players::Blue);
-    PutAway(Players::Green);
     level.RefreshGrid();
     Brick* stray = level.CreateBrick(5, 5, {level.CalculateNearestGridPosition(0, 0), 0});  // never recorded
     auto bombs = Lay("....o........", 5);
@@ -355,10 +366,8 @@ TEST_F(BombersTest, AnObstacleTheGridDoesNotKnowIsWarnedAboutAndDeactivated) {
 }
 
 TEST_F(BombersTest, ThePawnWalksPastItsDeadZoneAndLaysBombsWithinItsLimit) {
-    ASSERT_TRUE(PlayBombers({false, false}));
+    ASSERT_TRUE(EmptyField());
     auto& level = Level();
-    ClearMap();
-    PutAway(Players::Green);
     Put(Players::Blue, {6, 4});
     Bomber& blue = PawnOf(Players::Blue);
     auto* joystick = blue.GetJoystick();
@@ -422,10 +431,8 @@ TEST_F(BombersTest, ThePawnWalksPastItsDeadZoneAndLaysBombsWithinItsLimit) {
 }
 
 TEST_F(BombersTest, APawnKicksOnlyItsOwnBombsItFaces) {
-    ASSERT_TRUE(PlayBombers({false, false}));
+    ASSERT_TRUE(EmptyField());
     auto& level = Level();
-    ClearMap();
-    PutAway(Players::Green);
     Bomber& blue = PawnOf(Players::Blue);
     blue.SetCanPush(true);
     auto own = Lay("......o......", 4);
@@ -436,6 +443,26 @@ TEST_F(BombersTest, APawnKicksOnlyItsOwnBombsItFaces) {
     ASSERT_TRUE(RunUntil([&] { return own[0]->IsPunched(); }, 2));
     EXPECT_NEAR(own[0]->Rigidbody()->velocity().x, 5, 0.01f);
     EXPECT_TRUE(blue.IsPunching());
+    // A contact with an own bomb behind the pawn kicks nothing and raises no events; without
+    // the push ability the same contact is an ordinary touch.
+    own[0]->Stop();
+    blue.SetDirection({-1, 0});
+    Frames(12);  // the kick pose is over; it faces left
+    blue.SetDirection({});
+    ASSERT_NEAR(blue.transform().up().x, -1, 0.01f);
+    Put(Players::Blue, own[0]->Grid() + Cell{-1, 0});  // the bomb on its right, behind it
+    int refreshes = 0;
+    blue.OnForceRefresh.Subscribe([&refreshes] { ++refreshes; });
+    engine::Collision2D touch;
+    touch.collider = own[0]->collider2d.Get();
+    blue.OnCollisionEnter2D(touch);
+    EXPECT_FALSE(own[0]->IsPunched());
+    EXPECT_EQ(refreshes, 0);
+    blue.SetCanPush(false);
+    blue.OnCollisionEnter2D(touch);
+    EXPECT_EQ(refreshes, 1);
+    blue.SetCanPush(true);
+
     // The rival's bomb stops the pawn and never moves.
     blue.SetDirection({});
     Put(Players::Blue, {4, 8});

@@ -265,15 +265,16 @@ void Bombers::Dead(Players player, Players killer) {
 }
 
 void Bombers::OnSeatOut(BomberPlayer& seat, std::optional<Players> killer) {
-    Bomber* pawn = seat.Pawn();
-    if (pawn) {
-        if (DieEffect* die = GetDie()) {
-            const auto p = pawn->Body()->position();
-            die->Show(p.x, p.y);
-        }
-        pawn->Die(killer.value_or(seat.player));
-    }
+    if (Bomber* pawn = seat.Pawn()) PawnOut(*pawn, killer.value_or(seat.player));
     if (BomberAI* bot = seat.Bot(); bot && bot->isActive) bot->Dead();
+}
+
+void Bombers::PawnOut(Bomber& pawn, Players killer) {
+    if (DieEffect* die = GetDie()) {
+        const auto p = pawn.Body()->position();
+        die->Show(p.x, p.y);
+    }
+    pawn.Die(killer);
 }
 
 // A fuse that ends after the match ended books nothing, but the pawn it reaches still goes out
@@ -281,12 +282,7 @@ void Bombers::OnSeatOut(BomberPlayer& seat, std::optional<Players> killer) {
 void Bombers::LateOut(Players player, Players killer) {
     BomberPlayer* seat = FindSeat(player);
     Bomber* pawn = seat ? seat->Pawn() : nullptr;
-    if (!pawn || pawn->Dead()) return;
-    if (DieEffect* die = GetDie()) {
-        const auto p = pawn->Body()->position();
-        die->Show(p.x, p.y);
-    }
-    pawn->Die(killer);
+    if (pawn && !pawn->Dead()) PawnOut(*pawn, killer);
 }
 
 // ---- Pickups. ----

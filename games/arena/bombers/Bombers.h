@@ -176,6 +176,8 @@ protected:
 private:
     void BuildPoolsForSeats();
     void LateOut(Players player, Players killer);
+    // The death effect and the pawn's own death.
+    void PawnOut(Bomber& pawn, Players killer);
     void StopBots();
 };
 
