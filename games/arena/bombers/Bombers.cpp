@@ -31,20 +31,6 @@ OutsideWall& Outside() {
 
 } // namespace
 
-std::string_view BonusTypeName(BonusType type) {
-    switch (type) {
-    case BonusType::None: return "None";
-    case BonusType::Power: return "Power";
-    case BonusType::Bomb: return "Bomb";
-    case BonusType::Ice: return "Ice";
-    case BonusType::Push: return "Push";
-    case BonusType::Triple: return "Triple";
-    case BonusType::SpeedUp: return "SpeedUp";
-    case BonusType::SpeedDown: return "SpeedDown";
-    }
-    return "?";
-}
-
 Bombers* Bombers::Running() { return dynamic_cast<Bombers*>(Level::Existing()); }
 
 // ---- The grid. ----
