@@ -7,6 +7,8 @@
 
 namespace Quorrel::Frolix::Games::Bomber {
 
+void Block::Initialize(Bombers& level) { _bombers = &level; }
+
 void Block::Prepare(engine::Vec3 position, bool useDouble) {
     Body()->SetPosition(position);
     CreateShadow();

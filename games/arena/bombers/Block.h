@@ -29,7 +29,7 @@ public:
     engine::GameObject* Object() override { return &gameObject(); }
     bool CanDestroy() const override { return false; }
     void Destroy() override {}
-    virtual void Initialize(Bombers& level) { _bombers = &level; }
+    virtual void Initialize(Bombers& level);
     virtual void Prepare(engine::Vec3 position, bool useDouble);
 
     engine::Transform* Body() const { return body ? body.Get() : &transform(); }
@@ -43,7 +43,7 @@ protected:
     engine::SpriteRenderer* CreateLayer(const char* name, const std::string& sprite, const std::string& layer,
                                         int orderBelowMain, engine::Vec3 worldOffset);
 
-    Bombers* _bombers = nullptr;
+    engine::Ref<Bombers> _bombers;
 };
 
 class Brick : public Block {

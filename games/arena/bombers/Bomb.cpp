@@ -16,6 +16,8 @@ namespace {
 std::string CellText(Cell c) { return std::to_string(c.x) + ", " + std::to_string(c.y); }
 } // namespace
 
+void Bomb::Initialize(Bombers& level) { _bombers = &level; }
+
 int Bomb::ExplosionLength() const {
     const Bomber* owner = _bomber.Get();
     return owner ? owner->ExplosionLength() : 0;

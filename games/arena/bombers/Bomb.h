@@ -47,7 +47,7 @@ public:
     engine::Ref<engine::TrailRenderer> trailRenderer;
 
     // The pool's set-up.
-    void Initialize(Bombers& level) { _bombers = &level; }
+    void Initialize(Bombers& level);
     // Lays the bomb on `grid` with a full fuse; `destroyCallback` runs once after it exploded.
     void Spawn(Cell grid, Bomber& bomber, std::function<void()> destroyCallback);
     // Throws the bomb from `startGrid` to land on `endGrid`; a thrown bomb counts against no limit.
@@ -91,7 +91,7 @@ private:
     engine::Routine EvaluateMagnets();
     float Reach(const BomberPlayer& seat) const;
 
-    Bombers* _bombers = nullptr;
+    engine::Ref<Bombers> _bombers;
     Cell _grid{};
     Players _player = Players::Blue;
     engine::Ref<Bomber> _bomber;

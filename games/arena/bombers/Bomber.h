@@ -95,7 +95,7 @@ private:
     void Punch();
     General::Common::Animator* GetAnimatorOf() const;
 
-    Bombers* _bombers = nullptr;
+    engine::Ref<Bombers> _bombers;
     engine::Vec2 _direction{};
     bool _isMoving = false;
     bool _dead = false;

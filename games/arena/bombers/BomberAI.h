@@ -1,6 +1,7 @@
 #pragma once
 // A seat's bot. It learns the level at the seat set-up and, while active, plans in the frame tick
 // and completes its searches in the late tick. For now it plays nothing: a bot seat stands still.
+#include "engine/core/Object.h"
 #include "games/arena/ArenaBot.h"
 
 namespace Quorrel::Frolix::Games::Bomber {
@@ -10,7 +11,7 @@ class Bombers;
 class BomberAI : public Arena::ArenaBot {
 public:
     // The seat set-up's call, once per match, before isActive is set.
-    virtual void Init(Bombers& level) { _level = &level; }
+    virtual void Init(Bombers& level);
     void OnUpdate(float) override {}
     virtual void OnLateUpdate(float) {}
     // The seat went out.
@@ -20,7 +21,7 @@ public:
     virtual void Dispose() {}
 
 protected:
-    Bombers* _level = nullptr;
+    engine::Ref<Bombers> _level;
 };
 
 } // namespace Quorrel::Frolix::Games::Bomber

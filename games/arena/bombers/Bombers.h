@@ -105,7 +105,6 @@ public:
     BombExplosionEffect* GetBombExplosion() { return _bombExplosions.Get(); }
     BrickDestroyEffect* GetBrickDestroy() { return _brickDestroys.Get(); }
     DieEffect* GetDie() { return _dies.Get(); }
-    const General::Common::Pool<Bomb>& Bombs() const { return _bombs; }
 
     // ---- Pickups. ----
     // One weighted draw from bonusWeights.
