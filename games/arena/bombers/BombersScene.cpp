@@ -20,6 +20,9 @@ namespace {
 
 using General::Enums::AllPlayers;
 
+// The id of the level, its scene and its text table.
+constexpr const char* Id = "Bombers";
+
 // 13 x 11 cells of one unit, 15 x 13 with the ring: it fills the screen's height and leaves
 // room at the sides for the seats' joysticks.
 constexpr int Width = 13;
@@ -141,13 +144,13 @@ Cell StartCell(int index) {
 Bombers* BuildBombersScene(const std::function<Bombers*(engine::GameObject&)>& makeLevel) {
     engine::Physics2D::SetGravity({0, 0});  // top-down: nothing falls
 
-    auto* levelGo = engine::GameObject::Create("Bombers");
+    auto* levelGo = engine::GameObject::Create(Id);
     Bombers* level = makeLevel(*levelGo);
-    level->id = "Bombers";
+    level->id = Id;
     level->musicData = {General::Common::MusicType::Fast, 0.6f};
     level->resultDescending = true;  // who lasted longer ranks higher
-    level->winnerString = {"Bombers", "winner"};
-    level->resultText = {"Bombers", "result"};
+    level->winnerString = {Id, "winner"};
+    level->resultText = {Id, "result"};
     level->levelWidth = Width;
     level->levelHeight = Height;
     level->blockSize = 1;
@@ -230,6 +233,6 @@ void BuildBombers(engine::Scene&) {
     BuildBombersScene([](engine::GameObject& go) { return go.AddComponent<Bombers>(); });
 }
 
-static LevelRegistrar reg("Bombers", {{"Bombers", &BuildBombers}});
+static LevelRegistrar reg(Id, {{Id, &BuildBombers}});
 
 } // namespace Quorrel::Frolix::Games::Bomber
