@@ -85,7 +85,12 @@ void Bombers::RefreshGrid() {
         engine::Log::Error(std::string("Have error in PrepareMainGrids! Message: ") + e.what());
         if (auto* tools = MobileTools::ToolsManager::Instance()) tools->CrashReportLogException(e);
     }
-    if (_withAIs) PrepareNativeGrids();
+    if (_withAIs) {
+        // Jobs left from a frame whose late tick did not run still read the copies.
+        for (auto& seat : _players)
+            if (BomberAI* bot = seat.Bot()) bot->CompleteJobs();
+        PrepareNativeGrids();
+    }
 }
 
 void Bombers::PrepareMainGrids() {

@@ -216,6 +216,7 @@ Bombers* BuildBombersScene(const std::function<Bombers*(engine::GameObject&)>& m
 
         auto* bot = engine::GameObject::Create("BomberAI " + name)->AddComponent<BomberAI>();
         bot->player = colour;
+        bot->bomber = pawn;
         level->bots.emplace_back(bot);
     }
 
