@@ -11,6 +11,8 @@
 #include "engine/core/Time.h"
 #include "games/arena/bombers/Block.h"
 #include "games/arena/bombers/Bomb.h"
+#include "games/arena/bombers/Bonus.h"
+#include "games/arena/bombers/Ice.h"
 #include "services/ToolsManager.h"
 
 namespace Quorrel::Frolix::Games::Bomber {
@@ -194,7 +196,22 @@ void Bombers::BuildPoolsForSeats() {
                                               [](const BrickDestroyEffect& e) { return !e.IsActive(); });
     _dies = Pool<DieEffect>(MakeFromTemplate<DieEffect>(diePrefab, poolsParent),
                             [](const DieEffect& e) { return !e.IsActive(); });
+    _bonuses = Pool<Bonus>(MakeFromTemplate<Bonus>(bonusPrefab, poolsParent, [self](Bonus& b) {
+                               if (self) b.Initialize(*self);
+                           }),
+                           [](const Bonus& b) { return !b.IsActive(); });
+    // The ice layers are built once, at the origin; each block places them for its cell.
+    const bool useDouble = this->useDouble;
+    _ices = Pool<Ice>(MakeFromTemplate<Ice>(icePrefab, poolsParent, [self, useDouble](Ice& ice) {
+                          if (!self) return;
+                          ice.Initialize(*self);
+                          ice.Prepare({0, 0, 0}, useDouble);
+                          ice.gameObject().SetActive(false);
+                      }),
+                      [](const Ice& i) { return !i.IsActive(); });
     _bombs.Fill(bombCount * n);
+    _bonuses.Fill(bonusCount * n);
+    _ices.Fill(iceCount * n);
     _bombExplosions.Fill(bombExplosionCount * n);
     _brickDestroys.Fill(brickDestroyCount * n);
     _dies.Fill(dieCount * n);
@@ -288,6 +305,13 @@ BonusType Bombers::GetBonusType() const {
         if (r <= 0) return row.type;
     }
     return bonusWeights.front().type;
+}
+
+Bonus* Bombers::GetBonus() { return _bonuses.Get(); }
+Ice* Bombers::GetIce() { return _ices.Get(); }
+
+void Bombers::ShowBonus(engine::Vec3 position, BonusType type) {
+    if (Bonus* bonus = GetBonus()) bonus->Spawn(position, type);
 }
 
 void Bombers::SpawnBonus(engine::Vec3 position) {

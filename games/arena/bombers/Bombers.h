@@ -22,6 +22,8 @@
 #include "games/arena/bombers/Bomber.h"
 #include "games/arena/bombers/BombersGrid.h"
 #include "games/arena/bombers/BombersTuning.h"
+#include "games/arena/bombers/Bonus.h"
+#include "games/arena/bombers/Ice.h"
 
 namespace Quorrel::Frolix::Games::Bomber {
 
@@ -49,7 +51,9 @@ public:
     std::vector<BonusWeight> bonusWeights;
     engine::Ref<engine::Transform> poolsParent;
     Prefab bombPrefab, bombExplosionPrefab, brickDestroyPrefab, diePrefab;
+    Prefab bonusPrefab, icePrefab;
     int bombCount = 3, bombExplosionCount = 3, brickDestroyCount = 4, dieCount = 1;  // copies per seat
+    int bonusCount = 5, iceCount = 1;
     Prefab blockPrefab, brickPrefab;
     engine::Ref<engine::Transform> blocksParent, bricksParent;
     float blockSize = 1;
@@ -105,6 +109,8 @@ public:
     BombExplosionEffect* GetBombExplosion() { return _bombExplosions.Get(); }
     BrickDestroyEffect* GetBrickDestroy() { return _brickDestroys.Get(); }
     DieEffect* GetDie() { return _dies.Get(); }
+    Bonus* GetBonus();
+    Ice* GetIce();
 
     // ---- Pickups. ----
     // One weighted draw from bonusWeights.
@@ -145,8 +151,8 @@ protected:
     void OnSeatOut(BomberPlayer& seat, std::optional<Players> killer) override;
     void CreditKill(BomberPlayer& killer, BomberPlayer&) override { ++killer.kills; }
     void StopAtEnd() override;
-    // Where a drawn pickup appears; the pickups themselves come with their own pieces.
-    virtual void ShowBonus(engine::Vec3 /*position*/, BonusType /*type*/) {}
+    // Shows a pooled pickup of the drawn kind.
+    virtual void ShowBonus(engine::Vec3 position, BonusType type);
     // One spawner step of the frame tick.
     void BonusControl(float dt);
     // The grid refresh's pass; throws what an occupant throws.
@@ -159,6 +165,8 @@ protected:
     General::Common::Pool<BombExplosionEffect> _bombExplosions;
     General::Common::Pool<BrickDestroyEffect> _brickDestroys;
     General::Common::Pool<DieEffect> _dies;
+    General::Common::Pool<Bonus> _bonuses;
+    General::Common::Pool<Ice> _ices;
 
     CellArray<Occupant> _destroys;
     CellArray<GridItem> _grid;

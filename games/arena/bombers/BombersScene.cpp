@@ -13,6 +13,8 @@
 #include "games/arena/bombers/Block.h"
 #include "games/arena/bombers/Bomb.h"
 #include "games/arena/bombers/Bombers.h"
+#include "games/arena/bombers/Bonus.h"
+#include "games/arena/bombers/Ice.h"
 
 namespace Quorrel::Frolix::Games::Bomber {
 
@@ -94,6 +96,48 @@ engine::GameObject* MakeBomb(engine::Transform* parent) {
     trail->sortingOrder = 9;
     trail->SetColors({1, 1, 1, 0.5f}, {1, 1, 1, 0});
     bomb->trailRenderer = trail;
+    return go;
+}
+
+// A pickup spins a quarter turn a second and pulses between 0.8 and 0.9 of its cell: it reads as
+// alive next to the still bricks and never hides its neighbours.
+engine::GameObject* MakeBonus(engine::Transform* parent) {
+    auto* go = engine::GameObject::Create("Bonus", parent);
+    auto* circle = go->AddComponent<engine::CircleCollider2D>();
+    circle->SetRadius(0.3f);
+    circle->SetTrigger(true);
+    auto* bonus = go->AddComponent<Bonus>();
+    bonus->collider2d = circle;
+    auto* main = engine::GameObject::Create("Main", &go->transform());
+    bonus->main = &main->transform();
+    bonus->renderers = {Sprite(main, "game/bombers_bonus_power", "Ground", 8)};
+    bonus->sprites = {"game/bombers_bonus_power",  "game/bombers_bonus_bomb",    "game/bombers_bonus_ice",
+                      "game/bombers_bonus_push",   "game/bombers_bonus_triple",  "game/bombers_bonus_speedup",
+                      "game/bombers_bonus_speeddown"};
+    auto* shadow = engine::GameObject::Create("Shadow", &go->transform());
+    Sprite(shadow, "game/bombers_shadow", "Ground", 6);
+    shadow->transform().SetLocalScale({0.8f, 0.8f, 1});
+    bonus->shadow = &shadow->transform();
+    bonus->shadowOffset = {0.06f, -0.06f, 0};
+    bonus->rotateSpeed = 90;
+    bonus->scaleCurve = engine::Curve({{0, 0.8f}, {0.5f, 0.9f}, {1, 0.8f}});
+    bonus->scaleCurve.preWrapMode = bonus->scaleCurve.postWrapMode = engine::WrapMode::Loop;
+    bonus->upScaleTime = 0.25f;
+    return go;
+}
+
+// The ice block keeps the wall's shape and layer scheme, in translucent ice colours.
+engine::GameObject* MakeIce(engine::Transform* parent) {
+    auto* go = engine::GameObject::Create("Ice", parent);
+    go->SetTag("Obstacle");
+    auto* box = go->AddComponent<engine::BoxCollider2D>();
+    box->SetSize({1, 1});
+    auto* ice = go->AddComponent<Ice>();
+    ice->collider2d = box;
+    ice->mainRenderer = Sprite(go, "game/bombers_ice", "Default", 20);
+    ice->downSprite = "game/bombers_ice_down";
+    ice->holdDuration = 4.75f;
+    ice->fadeDuration = 0.25f;
     return go;
 }
 
@@ -179,6 +223,10 @@ Bombers* BuildBombersScene(const std::function<Bombers*(engine::GameObject&)>& m
     level->blockPrefab = &MakeBlock;
     level->brickPrefab = &MakeBrick;
     level->bombPrefab = &MakeBomb;
+    level->bonusPrefab = &MakeBonus;
+    level->icePrefab = &MakeIce;
+    level->bonusCount = 5;
+    level->iceCount = 1;
     level->bombExplosionPrefab = &MakeExplosion;
     level->brickDestroyPrefab = [](engine::Transform* p) {
         return MakeEffect<BrickDestroyEffect>(p, "Brick Debris", "game/bombers_debris");
