@@ -47,6 +47,7 @@ public:
     static inline float pawnSpeed = 4;
     static inline bool withoutGreenBot = false;
 
+    using Bombers::_gridIsDirty;
     using Bombers::_nextBonusSpawn;
     using Bombers::BonusControl;
     void ShowBonus(engine::Vec3 at, BonusType type) override { shown.push_back({at, type}); }
