@@ -33,6 +33,7 @@ public:
     void Stop() override {
         ++stops;
         copiesAtStop = _level && _level->NativeGrid() != nullptr;
+        BomberAI::Stop();
     }
 };
 
