@@ -126,7 +126,8 @@ engine::GameObject* MakeBonus(engine::Transform* parent) {
     return go;
 }
 
-// The ice block keeps the wall's shape and layer scheme, in translucent ice colours.
+// The ice block keeps the wall's shape and layer scheme, in translucent ice colours; it draws over
+// the avatars (lifted by up to 300 per colour) so a frozen pawn shows through it, under the blast.
 engine::GameObject* MakeIce(engine::Transform* parent) {
     auto* go = engine::GameObject::Create("Ice", parent);
     go->SetTag("Obstacle");
@@ -134,7 +135,7 @@ engine::GameObject* MakeIce(engine::Transform* parent) {
     box->SetSize({1, 1});
     auto* ice = go->AddComponent<Ice>();
     ice->collider2d = box;
-    ice->mainRenderer = Sprite(go, "game/bombers_ice", "Default", 20);
+    ice->mainRenderer = Sprite(go, "game/bombers_ice", "Default", 450);
     ice->downSprite = "game/bombers_ice_down";
     ice->holdDuration = 4.75f;
     ice->fadeDuration = 0.25f;
