@@ -140,6 +140,23 @@ TEST_F(BombersBonusTest, AFrozenRivalOnItsBombGoesOutAndTheBombExplodesOnce) {
     EXPECT_EQ(level.BoomFrames(), booms + 1);
 }
 
+TEST_F(BombersBonusTest, ABlastBreaksAFadingBlockAndPutsItsPawnOut) {
+    ASSERT_TRUE(FourOnEmptyField());
+    auto& level = Level();
+    Put(Players::Green, {4, 4});
+    Show({0, 0}, BonusType::Ice).ApplyIce(PawnOf(Players::Blue));
+    Ice* ice = IceAt({4, 4});
+    ASSERT_TRUE(ice);
+    Frames(int(4.85f * 60));  // into the fade
+    ASSERT_TRUE(ice->IsActive());
+    auto bombs = Lay("......o", 4);
+    bombs[0]->Destroy();
+    EXPECT_FALSE(ice->IsActive());
+    EXPECT_FALSE(level.OccupantAt({4, 4}));
+    EXPECT_TRUE(PawnOf(Players::Green).Dead());
+    EXPECT_FALSE(PawnOf(Players::Green).Iced());
+}
+
 TEST_F(BombersBonusTest, TripleLandsOnTheFirstFreeNeighbourElseOnTheOccupiedCell) {
     ASSERT_TRUE(FourOnEmptyField());
     auto& level = Level();
