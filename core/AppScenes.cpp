@@ -13,6 +13,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
+#include "engine/render/SortingLayers.h"
 #include "services/ToolsManager.h"
 #include "services/ads/MobileAdsManager.h"
 #include "ui/popup/PopupManager.h"
@@ -115,6 +116,9 @@ void BuildHome(engine::Scene&) {
 void AppScenes::SetServices(std::function<MobileServices()> make) { ServicesMaker() = std::move(make); }
 
 void AppScenes::Register() {
+    // The world's sorting layers, back to front: the ground with what lies on it, the lower
+    // faces of walls, the default band of pawns and wall tops, then what flies over them all.
+    engine::SortingLayers::SetLayers({"Ground", "Down", "Middle", "Default", "Flight"});
     UI::UIRoot::RegisterTemplates();
     engine::SceneManager::Register(Bootstrap, &BuildBootstrap);
     engine::SceneManager::Register(Empty, [](engine::Scene&) {});

@@ -1,5 +1,6 @@
 #include "core/avatar/AvatarTemplates.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/avatar/Animator.h"
@@ -14,6 +15,7 @@ namespace Quorrel::Frolix::General::Common {
 namespace {
 constexpr float kHeadHeight = 0.62f;  // the face's centre above the avatar's origin (its feet)
 constexpr float kFootSpread = 0.2f;
+constexpr float kPunchTime = 0.6f;  // seconds of the punch pose at "PunchSpeed" 1
 } // namespace
 
 void AvatarPose::LateUpdate() {
@@ -22,9 +24,16 @@ void AvatarPose::LateUpdate() {
     if (!a || !h) return;
     const auto& p = a->parameters;
     const float dt = engine::Time::deltaTime() * a->speed();
-    const bool run = p.GetBool("Run") || p.GetFloat("RunSpeed") > 0.05f;
+    // "Run" alone runs; "RunSpeed" only paces it, so a slowed pawn runs slower, never stands.
+    const bool run = p.GetBool("Run");
     const float runSpeed = p.GetFloat("RunSpeed") > 0 ? p.GetFloat("RunSpeed") : 1;
     _phase += dt * (run ? 14 * runSpeed : 3);
+    // "Punch": a short lunge of the head, paced by "PunchSpeed".
+    if (a->parameters.ConsumeTrigger("Punch")) _punch = 1;
+    if (_punch > 0) {
+        const float punchSpeed = p.GetFloat("PunchSpeed") > 0 ? p.GetFloat("PunchSpeed") : 1;
+        _punch = std::max(0.f, _punch - dt * punchSpeed / kPunchTime);
+    }
 
     engine::Vec2 headPos{0, kHeadHeight};
     engine::Vec2 scale{1, 1};
@@ -38,6 +47,11 @@ void AvatarPose::LateUpdate() {
     } else {
         const float breathe = 0.02f * std::sin(_phase);  // idle and "Stay" alike
         scale = {1 - breathe, 1 + breathe};
+    }
+    if (_punch > 0) {
+        const float lunge = std::sin(_punch * 3.14159265f);
+        headPos.y += 0.12f * lunge;
+        scale = {scale.x * (1 + 0.15f * lunge), scale.y * (1 - 0.1f * lunge)};
     }
     h->SetLocalPosition({headPos.x, headPos.y, 0});
     h->SetLocalScale({0.7f * scale.x, 0.7f * scale.y, 1});

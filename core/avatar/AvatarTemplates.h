@@ -1,6 +1,7 @@
 #pragma once
 // Every look's avatar, built in code since we ship no artwork: the look's face over two feet,
-// posed each frame from the animator's "Run", "RunSpeed", "Sit" and "Stay". Registered under
+// posed each frame from the animator's "Run", "RunSpeed", "Sit", "Stay" and the "Punch" trigger
+// (paced by "PunchSpeed"). Registered under
 // each look's avatar key once the character catalogue has loaded.
 #include "core/data/CharactersData.h"
 #include "engine/core/Behaviour.h"
@@ -21,6 +22,7 @@ public:
 
 private:
     float _phase = 0;
+    float _punch = 0;  // 1 when the punch pose starts, down to 0
 };
 
 struct AvatarTemplates {

@@ -61,6 +61,39 @@ TEST_F(AvatarTest, EveryLookWithAKeyGetsAnAvatarThatPosesFromItsAnimator) {
     EXPECT_GT(highest, standing + 0.05f);  // the run bobs
 }
 
+TEST_F(AvatarTest, RunAloneRunsRunSpeedPacesItAndAPunchLungesOnce) {
+    AvatarTemplates::Register(MakeCharacters(1));
+    auto* go = engine::Templates::Instantiate("avatar/g0-a");
+    ASSERT_NE(go, nullptr);
+    auto* avatar = go->GetComponent<Avatar>();
+    auto* animator = avatar->GetAnimator();
+    auto* head = avatar->Body()->Find("Head");
+    const auto tilts = [&](int frames) {
+        float most = 0;
+        for (int i = 0; i < frames; ++i) {
+            Frames(1);
+            most = std::max(most, std::abs(head->localEulerAngles().z));
+        }
+        return most;
+    };
+    // A pace without "Run" is no run: a slowed pawn that stands keeps standing.
+    animator->SetFloat("RunSpeed", 0.5f);
+    EXPECT_EQ(tilts(30), 0);
+    animator->SetBool("Run", true);
+    EXPECT_GT(tilts(30), 1);
+    animator->SetBool("Run", false);
+    Frames(1);
+    // The punch lifts the head for a short while and is over by its own.
+    const float standing = head->localPosition().y;
+    animator->SetFloat("PunchSpeed", 3);
+    animator->SetTrigger("Punch");
+    Frames(3);
+    EXPECT_GT(head->localPosition().y, standing + 0.03f);
+    EXPECT_FALSE(animator->parameters.IsTriggerSet("Punch"));
+    Frames(30);
+    EXPECT_NEAR(head->localPosition().y, standing, 0.03f);
+}
+
 TEST_F(AvatarTest, PlacingResetsTheBodyAndOnlyATrailAvatarClearsOnTeleport) {
     auto* root = Make("avatar");
     auto* body = Make("body", &root->transform());
