@@ -23,9 +23,11 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // A behaviour that keeps one of these three as it is here is not called for it after the first
+    // frame: the default marks itself unused, and the world drops it from that hook's list.
+    virtual void FixedUpdate() { _defaultHooks |= kFixedUpdateHook; }
+    virtual void Update() { _defaultHooks |= kUpdateHook; }
+    virtual void LateUpdate() { _defaultHooks |= kLateUpdateHook; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
@@ -59,7 +61,10 @@ private:
     bool _enabled = true;
     bool _started = false;
     bool _enabledCalled = false;  // OnEnable ran and OnDisable has not
-    std::size_t _slot = 0;        // index in the world's update list
+    static constexpr unsigned char kFixedUpdateHook = 1, kUpdateHook = 2, kLateUpdateHook = 4;
+    unsigned char _defaultHooks = 0;  // the frame hooks this behaviour does not override
+    std::size_t _slot = 0;            // index in the world's list of behaviours
+    std::size_t _hookSlot[3] = {};    // index in the world's FixedUpdate, Update and LateUpdate lists
 };
 
 } // namespace engine
