@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "engine/core/Object.h"
 
 namespace engine {
@@ -21,8 +23,13 @@ public:
     // Enabled flag; plain components are always enabled, behaviours can switch it.
     virtual bool IsEnabledSelf() const { return true; }
 
+    // A module's mark on its own component classes (0: none), so a walk over every component of
+    // many objects each frame can pick them out without a dynamic_cast.
+    std::uint8_t familyTag() const { return _familyTag; }
+
 protected:
     Component() = default;
+    void SetFamilyTag(std::uint8_t tag) { _familyTag = tag; }
 
 private:
     friend class GameObject;
@@ -30,6 +37,7 @@ private:
     friend struct WorldInternal;
     GameObject* _gameObject = nullptr;
     bool _awoken = false;
+    std::uint8_t _familyTag = 0;
 };
 
 } // namespace engine

@@ -71,7 +71,7 @@ struct Builder {
         graphics.clear();
         for (auto& c : go.components()) {
             if (c->IsDestroying()) continue;
-            auto* u = dynamic_cast<UIBehaviour*>(c.get());
+            auto* u = UIBehaviour::Of(c.get());
             if (!u) continue;
             switch (u->uiKind()) {
                 case UIBehaviour::Kind::Canvas:
