@@ -102,6 +102,37 @@ void Sweep(Transform& t, Pass& pass, bool& anyController) {
 std::vector<std::unique_ptr<Pass>> g_passes;
 std::size_t g_depth = 0;
 
+struct ControllerEntry {
+    ILayoutController* controller;
+    UIBehaviour* behaviour;  // resolved on the first rebuild after it was made
+    bool resolved;
+};
+
+std::vector<ControllerEntry>& Controllers() {
+    // Never freed: components may outlive static destruction at exit.
+    static auto* list = new std::vector<ControllerEntry>();
+    return *list;
+}
+
+// Whether a sweep from `root` would meet a controller: one enabled on an object that `root` reaches
+// through live objects active by themselves. None: the sweep can be skipped, its answers unread.
+bool ReachesController(const Transform& root) {
+    for (ControllerEntry& e : Controllers()) {
+        if (!e.resolved) {
+            e.behaviour = dynamic_cast<UIBehaviour*>(e.controller);
+            e.resolved = true;
+        }
+        const UIBehaviour* u = e.behaviour;
+        if (!u || u->IsDestroying() || !u->enabled()) continue;
+        for (const Transform* t = &u->transform(); t; t = t->parent()) {
+            const GameObject& go = t->gameObject();
+            if (!go.activeSelf() || go.IsDestroying()) break;
+            if (t == &root) return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 float LayoutUtility::GetMinSize(const RectTransform& rt, int axis) {
@@ -125,8 +156,15 @@ bool LayoutUtility::IgnoresLayout(const RectTransform& rt) {
     return InfoOf(rt.gameObject(), scratch).ignores;
 }
 
+ILayoutController::ILayoutController() { Controllers().push_back({this, nullptr, false}); }
+
+ILayoutController::~ILayoutController() {
+    std::erase_if(Controllers(), [this](const ControllerEntry& e) { return e.controller == this; });
+}
+
 void LayoutRebuilder::RebuildTree(Transform& root) {
     if (!root.gameObject().activeInHierarchy()) return;
+    if (!ReachesController(root)) return;  // elements' answers matter only to controllers
     if (g_passes.size() <= g_depth) g_passes.push_back(std::make_unique<Pass>());
     Pass& pass = *g_passes[g_depth];
     pass.used = 0;

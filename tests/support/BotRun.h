@@ -29,6 +29,7 @@
 #include "engine/base/Clock.h"
 #include "engine/base/Preferences.h"
 #include "engine/base/Random.h"
+#include "engine/base/WorkerPool.h"
 #include "engine/core/Input.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -106,8 +107,11 @@ public:
         engine::Clock::SetFixed(engine::DateTime::FromParts(2026, 3, 10, 20, 0, 0));
         General::Common::AppScenes::SetServices([] { return General::Common::MobileServices::Neutral(); });
         General::Common::AppScenes::LoadBootstrap();
+        // As the headless app does: workers finish within the frame, so a seed replays exactly
+        // however fast the frames run.
         const auto tick = [&out] {
             engine::World::Tick(1.0 / 60.0);
+            engine::WorkerPool::WaitIdle();
             ++out.frames;
         };
         const auto until = [&](double seconds, const std::function<bool()>& done) {
