@@ -14,6 +14,12 @@ class Behaviour : public Component {
 public:
     ~Behaviour() override;
 
+    // The component as a behaviour, or null; no cast on the way.
+    static Behaviour* Of(Component* c) { return c && c->isBehaviour() ? static_cast<Behaviour*>(c) : nullptr; }
+    static const Behaviour* Of(const Component* c) {
+        return c && c->isBehaviour() ? static_cast<const Behaviour*>(c) : nullptr;
+    }
+
     bool enabled() const { return _enabled; }
     void SetEnabled(bool enabled);
     bool IsEnabledSelf() const override { return _enabled; }
@@ -53,7 +59,7 @@ public:
     RoutineHandle Invoke(std::function<void()> fn, float seconds);
 
 protected:
-    Behaviour() = default;
+    Behaviour() { _isBehaviour = true; }
 
 private:
     friend class World;

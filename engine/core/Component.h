@@ -8,6 +8,10 @@ namespace engine {
 class GameObject;
 class Transform;
 
+// The modules whose components mark themselves, so a walk over every component of many objects
+// each frame can pick them out without a dynamic_cast.
+enum class ComponentFamily : std::uint8_t { None, UI, Physics };
+
 // A part attached to one GameObject. Behaviours (engine/core/Behaviour.h) add the frame hooks.
 class Component : public Object {
 public:
@@ -23,21 +27,23 @@ public:
     // Enabled flag; plain components are always enabled, behaviours can switch it.
     virtual bool IsEnabledSelf() const { return true; }
 
-    // A module's mark on its own component classes (0: none), so a walk over every component of
-    // many objects each frame can pick them out without a dynamic_cast.
-    std::uint8_t familyTag() const { return _familyTag; }
+    ComponentFamily family() const { return _family; }
+    // Set by Behaviour's constructor: Behaviour::Of needs no cast.
+    bool isBehaviour() const { return _isBehaviour; }
 
 protected:
     Component() = default;
-    void SetFamilyTag(std::uint8_t tag) { _familyTag = tag; }
+    void SetFamily(ComponentFamily family) { _family = family; }
 
 private:
     friend class GameObject;
     friend class World;
     friend struct WorldInternal;
     GameObject* _gameObject = nullptr;
+    friend class Behaviour;
     bool _awoken = false;
-    std::uint8_t _familyTag = 0;
+    bool _isBehaviour = false;
+    ComponentFamily _family = ComponentFamily::None;
 };
 
 } // namespace engine

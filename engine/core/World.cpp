@@ -75,7 +75,7 @@ void RunHooks(Phase phase) {
 struct WorldInternal {
 template <class Fn> static void ForEachBehaviour(const std::vector<std::unique_ptr<Component>>& comps, Fn fn) {
     for (std::size_t i = 0; i < comps.size(); ++i)
-        if (auto* b = dynamic_cast<Behaviour*>(comps[i].get())) fn(*b);
+        if (auto* b = Behaviour::Of(comps[i].get())) fn(*b);
 }
 
 static void Enable(Behaviour& b) {
@@ -94,7 +94,7 @@ static void Disable(Behaviour& b) {
 static void Wake(Component& c) {
     if (c._awoken || c.IsDestroying()) return;
     c._awoken = true;
-    auto* b = dynamic_cast<Behaviour*>(&c);
+    auto* b = Behaviour::Of(&c);
     if (!b) return;
     b->_slot = W().behaviours.size();
     W().behaviours.push_back(b);
@@ -126,7 +126,7 @@ static void Forget(Behaviour* b) {
 
 static void DestroyComponentNow(Component& c) {
     GameObject& go = c.gameObject();
-    if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+    if (auto* b = Behaviour::Of(&c)) {
         Disable(*b);
         Routines::StopOwnedBy(b);
         if (c._awoken) b->OnDestroy();
@@ -156,7 +156,7 @@ static void DestroyObjectNow(GameObject& root) {
     for (auto* go : all) {
         for (auto& c : go->components()) {
             c->_destroying = true;
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) Forget(b);
+            if (auto* b = Behaviour::Of(c.get())) Forget(b);
         }
     }
     if (auto* p = root.transform().parent()) std::erase(p->_children, &root.transform());
@@ -304,7 +304,7 @@ void World::OnActiveChanged(GameObject& root, bool nowActive) {
         auto comps = std::vector<Component*>();
         for (auto& c : go->components()) comps.push_back(c.get());
         for (auto* c : comps) {
-            auto* b = dynamic_cast<Behaviour*>(c);
+            auto* b = Behaviour::Of(c);
             if (nowActive) {
                 if (!c->_awoken) W_::Wake(*c);
                 else if (b && b->_enabled) W_::Enable(*b);

@@ -1,5 +1,5 @@
 #pragma once
-// Base of the toolkit's components (and of screens built on it). Their family tag, the kind and
+// Base of the toolkit's components (and of screens built on it). Their family, the kind and
 // the cached layout roles let the UI's per-frame walks sort components without a cast.
 // Layout elements, controllers and ignorers take part in layout only when they derive from it.
 #include "engine/core/Behaviour.h"
@@ -12,11 +12,10 @@ class ILayoutIgnorer;
 
 class UIBehaviour : public Behaviour {
 public:
-    static constexpr std::uint8_t kFamilyTag = 1;
-    UIBehaviour() { SetFamilyTag(kFamilyTag); }
+    UIBehaviour() { SetFamily(ComponentFamily::UI); }
     // The component as a toolkit component, or null; no cast on the way.
     static UIBehaviour* Of(Component* c) {
-        return c && c->familyTag() == kFamilyTag ? static_cast<UIBehaviour*>(c) : nullptr;
+        return c && c->family() == ComponentFamily::UI ? static_cast<UIBehaviour*>(c) : nullptr;
     }
 
     enum class Kind { Other, Canvas, Raycaster, CanvasGroup, Mask, RectMask2D, Graphic };

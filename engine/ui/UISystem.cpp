@@ -203,14 +203,36 @@ Affine2D UISystem::WorldToScreenMatrix(const Canvas& canvas) {
     return Affine2D::Translate({0, Canvas::screenSize().y}) * Affine2D::Scaling({1, -1});
 }
 
+namespace {
+// The canvas list of a per-frame walk, in storage kept from the last one (a nested walk makes its own).
+class CanvasList {
+public:
+    CanvasList() : _list(std::move(Spare())) { Canvas::All(_list); }
+    ~CanvasList() {
+        _list.clear();
+        Spare() = std::move(_list);
+    }
+    const std::vector<Canvas*>& operator*() const { return _list; }
+
+private:
+    static std::vector<Canvas*>& Spare() {
+        static std::vector<Canvas*> spare;
+        return spare;
+    }
+    std::vector<Canvas*> _list;
+};
+} // namespace
+
 void UISystem::UpdateCanvases() {
-    for (Canvas* c : Canvas::All())
+    CanvasList canvases;
+    for (Canvas* c : *canvases)
         if (c->isActiveAndEnabled() && c->isRootCanvas() && c->gameObject().transformAs<RectTransform>())
             c->UpdateRootTransform();
 }
 
 void UISystem::LayoutAll() {
-    for (Canvas* c : Canvas::All()) {
+    CanvasList canvases;
+    for (Canvas* c : *canvases) {
         if (!c->isActiveAndEnabled() || !c->isRootCanvas()) continue;
         LayoutRebuilder::RebuildTree(c->transform());
     }
