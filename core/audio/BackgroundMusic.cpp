@@ -91,6 +91,7 @@ engine::Routine BackgroundMusic::CrossFade(std::size_t index, float volume, floa
 
     incoming->SetClip(clips[index].Clip);
     incoming->Play();
+    engine::Log::Infof("BackgroundMusic: track {} starts", MusicTypeName(type));
 
     // A fade still running gives way: this one takes every source from where it stands.
     if (_fade.IsActive()) _fade.Kill();
