@@ -10,7 +10,7 @@ class Transform;
 
 // The modules whose components mark themselves, so a walk over every component of many objects
 // each frame can pick them out without a dynamic_cast.
-enum class ComponentFamily : std::uint8_t { None, UI, Physics };
+enum class ComponentFamily : std::uint8_t { None, UI, UIRect, Physics };
 
 // A part attached to one GameObject. Behaviours (engine/core/Behaviour.h) add the frame hooks.
 class Component : public Object {

@@ -24,7 +24,7 @@ std::optional<Rect>& SafeAreaOverride() {
 } // namespace
 
 RectTransform& Canvas::rectTransform() const {
-    auto* rt = gameObject().transformAs<RectTransform>();
+    auto* rt = RectTransform::Of(transform());
     if (!rt) throw std::logic_error("Canvas needs a RectTransform: create its object with CreateWith<RectTransform>");
     return *rt;
 }

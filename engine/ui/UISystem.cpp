@@ -226,7 +226,7 @@ private:
 void UISystem::UpdateCanvases() {
     CanvasList canvases;
     for (Canvas* c : *canvases)
-        if (c->isActiveAndEnabled() && c->isRootCanvas() && c->gameObject().transformAs<RectTransform>())
+        if (c->isActiveAndEnabled() && c->isRootCanvas() && RectTransform::Of(c->transform()))
             c->UpdateRootTransform();
 }
 
@@ -242,7 +242,7 @@ std::vector<DrawLayer> UISystem::BuildDrawList() {
     Builder b;
     auto canvases = Canvas::All();
     for (Canvas* c : canvases) {
-        if (!c->isActiveAndEnabled() || !c->isRootCanvas() || !c->gameObject().transformAs<RectTransform>()) continue;
+        if (!c->isActiveAndEnabled() || !c->isRootCanvas() || !RectTransform::Of(c->transform())) continue;
         b.VisitLayer(*c, VisitState{});
     }
     std::stable_sort(b.layers.begin(), b.layers.end(), [](const DrawLayer& x, const DrawLayer& y) {
