@@ -30,7 +30,8 @@ public:
     virtual void OnEnable() {}
     virtual void Start() {}
     // A behaviour that keeps one of these three as it is here is not called for it after the first
-    // frame: the default marks itself unused, and the world drops it from that hook's list.
+    // frame: the default marks itself unused, and the world drops it from that hook's list. So an
+    // override never calls these base versions.
     virtual void FixedUpdate() { _defaultHooks |= kFixedUpdateHook; }
     virtual void Update() { _defaultHooks |= kUpdateHook; }
     virtual void LateUpdate() { _defaultHooks |= kLateUpdateHook; }
