@@ -12,6 +12,7 @@
 #include <vector>
 
 #include <benchmark/benchmark.h>
+#include <time.h>
 #include <unistd.h>
 
 #include "core/AppScenes.h"
@@ -29,6 +30,12 @@
 #include "engine/render/SpriteAtlas.h"
 
 namespace bench {
+
+inline double ProcessCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
 
 inline void HeadlessTick() {
     engine::World::Tick(1.0 / 60.0);
@@ -62,7 +69,7 @@ inline void FourBots(benchmark::State& state, const std::string& level, const st
         std::filesystem::temp_directory_path() / ("frolix-bench-" + level + "-" + std::to_string(::getpid()));
     engine::Log::SetStderrLevel(engine::LogLevel::Error);
     if (!engine::SpriteAtlas::Shared().Has("white")) engine::SpriteAtlas::Load(engine::Assets::Path("sprites.json").string());
-    std::vector<double> rates, matches;
+    std::vector<double> rates, cpuRates, matches;
     std::size_t run = 0;
     for (auto _ : state) {
         const std::uint32_t seed = seeds[run++ % seeds.size()];
@@ -74,8 +81,10 @@ inline void FourBots(benchmark::State& state, const std::string& level, const st
         request.difficulty = difficulty;
         request.seed = seed;
         const auto wallStart = std::chrono::steady_clock::now();
+        const double cpuStart = ProcessCpuSeconds();
         const auto outcome = HeadlessRun::PlayLevel(request, &HeadlessTick);
         const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+        const double cpu = ProcessCpuSeconds() - cpuStart;
         if (outcome.exitCode != 0) {
             state.SkipWithError(outcome.error.c_str());
             break;
@@ -83,6 +92,7 @@ inline void FourBots(benchmark::State& state, const std::string& level, const st
         const double sim = engine::Time::unscaledTimeAsDouble() - simStart;
         state.SetIterationTime(wall);
         rates.push_back(sim / wall);
+        cpuRates.push_back(sim / cpu);
         matches.push_back(sim);
     }
     engine::World::Reset();
@@ -93,6 +103,9 @@ inline void FourBots(benchmark::State& state, const std::string& level, const st
     state.counters["sim_s_per_wall_s_median"] = rates[rates.size() / 2];
     state.counters["sim_s_per_wall_s_min"] = rates.front();
     state.counters["match_sim_s_median"] = matches[matches.size() / 2];
+    // CPU time of the whole process (workers too): steadier than wall time on a shared machine.
+    std::sort(cpuRates.begin(), cpuRates.end());
+    state.counters["sim_s_per_cpu_s_median"] = cpuRates[cpuRates.size() / 2];
 }
 
 // Registers FourBots for each id, as "<prefix>/<id>".

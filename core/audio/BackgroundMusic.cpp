@@ -74,6 +74,11 @@ engine::Routine BackgroundMusic::CrossFade(std::size_t index, float volume, floa
     }
     // A later request overtook this one while it waited.
     if (_currentType != type) co_return;
+    // Where sound is heard, the track renders when it is about to start (at once when silent).
+    if (!engine::AudioSystem::IsReady(clips[index].Clip)) {
+        co_await engine::Until([this, index] { return index >= clips.size() || engine::AudioSystem::IsReady(clips[index].Clip); });
+        if (index >= clips.size() || _currentType != type) co_return;
+    }
 
     const int n = int(sources.size());
     const int c = _currentSource;
@@ -86,6 +91,7 @@ engine::Routine BackgroundMusic::CrossFade(std::size_t index, float volume, floa
 
     incoming->SetClip(clips[index].Clip);
     incoming->Play();
+    engine::Log::Infof("BackgroundMusic: track {} starts", MusicTypeName(type));
 
     // A fade still running gives way: this one takes every source from where it stands.
     if (_fade.IsActive()) _fade.Kill();

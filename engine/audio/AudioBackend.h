@@ -33,6 +33,9 @@ public:
     virtual void SetPaused(PlaybackId id, bool paused) = 0;
     // Once per Advance, after the bookkeeping.
     virtual void Update() {}
+    // Gets a clip's samples ready ahead of its first Start; true once they are. The silent
+    // backend reads no samples, so every clip is ready for it at once.
+    virtual bool Prepare(const AudioClipPtr&) { return true; }
 };
 
 // Sounds nothing; counts what it was asked, for tests.

@@ -206,6 +206,8 @@ void AudioSystem::CompleteLoad(const std::shared_ptr<detail::ClipLoad>& load) {
     load->completed.Clear();
 }
 
+bool AudioSystem::IsReady(const AudioClipPtr& clip) { return S().backend->Prepare(clip); }
+
 void AudioSystem::Advance(float unscaledDeltaTime) {
     auto& s = S();
     for (AudioVoice* v : s.voices) v->Advance(unscaledDeltaTime);

@@ -72,6 +72,10 @@ public:
     static const SoundBank& Bank();
     static std::string DefaultSoundsFile();
 
+    // Whether the clip can sound at once; where the backend plays samples, the first call starts
+    // rendering them on a worker. Always true on the silent backend, which renders nothing.
+    static bool IsReady(const AudioClipPtr& clip);
+
     // Once per frame with the unscaled frame time: positions move on, ended sounds stop, loads finish.
     static void Advance(float unscaledDeltaTime);
 

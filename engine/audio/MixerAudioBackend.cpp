@@ -1,5 +1,6 @@
 // SDL2_mixer backend: every playback is one mixer channel playing a chunk converted from the clip.
 // SDL_mixer has no pitch control, so a pitched playback plays a copy resampled at that pitch.
+// A clip not rendered yet renders on a worker at its first start and sounds when that is done.
 #include <SDL.h>
 #include <SDL_mixer.h>
 
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "engine/audio/AudioBackend.h"
+#include "engine/base/Jobs.h"
 #include "engine/base/Log.h"
 
 namespace engine {
@@ -54,6 +56,96 @@ public:
 
     void Start(const PlaybackStart& s) override {
         if (!s.clip || s.clip->SampleCount() == 0) return;
+        if (!Prepare(s.clip)) {
+            // The clip's first use: it sounds once a worker has rendered it.
+            _waiting.push_back({s, false});
+            return;
+        }
+        Begin(s);
+    }
+
+    bool Prepare(const AudioClipPtr& clip) override {
+        if (!clip || clip->IsRendered()) return true;
+        if (!_renders.contains(clip->Id())) _renders[clip->Id()] = Jobs::Schedule([clip] { (void)clip->Samples(); });
+        return clip->IsRendered();
+    }
+
+    void Stop(PlaybackId id) override {
+        if (Forget(id)) return;
+        int ch = Channel(id);
+        if (ch < 0) return;
+        Mix_HaltChannel(ch);
+        Release(id, ch);
+    }
+
+    void Finish(PlaybackId id) override {
+        if (Forget(id)) return;
+        int ch = Channel(id);
+        if (ch < 0) return;
+        // A loop that the game turned off while it played would go on in the mixer.
+        if (_looping[std::size_t(ch)]) Mix_HaltChannel(ch);
+        Release(id, ch);
+    }
+
+    void SetVolume(PlaybackId id, float volume) override {
+        if (Waiting* w = WaitingFor(id)) w->start.volume = volume;
+        else if (int ch = Channel(id); ch >= 0) Mix_Volume(ch, ToMixVolume(volume));
+    }
+
+    void SetPaused(PlaybackId id, bool paused) override {
+        if (Waiting* w = WaitingFor(id)) {
+            w->paused = paused;
+            return;
+        }
+        int ch = Channel(id);
+        if (ch < 0) return;
+        if (paused) Mix_Pause(ch);
+        else Mix_Resume(ch);
+    }
+
+    void Update() override {
+        std::erase_if(_renders, [](const auto& entry) { return entry.second.IsCompleted(); });
+        auto waiting = std::move(_waiting);
+        _waiting.clear();
+        for (Waiting& w : waiting) {
+            if (!w.start.clip->IsRendered()) {
+                _waiting.push_back(std::move(w));
+                continue;
+            }
+            Begin(w.start);
+            if (w.paused) SetPaused(w.start.id, true);
+        }
+        std::erase_if(_subChunks, [this](const SubChunk& s) {
+            if (IsSounding(s.chunk)) return false;
+            Mix_FreeChunk(s.chunk);
+            return true;
+        });
+        for (auto it = _chunks.begin(); it != _chunks.end();) {
+            if (it->second.clip.expired() && !IsSounding(it->second.chunk)) {
+                Mix_FreeChunk(it->second.chunk);
+                it = _chunks.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+
+private:
+    // A playback whose clip is still rendering.
+    struct Waiting {
+        PlaybackStart start;
+        bool paused;
+    };
+
+    Waiting* WaitingFor(PlaybackId id) {
+        for (Waiting& w : _waiting)
+            if (w.start.id == id) return &w;
+        return nullptr;
+    }
+
+    bool Forget(PlaybackId id) { return std::erase_if(_waiting, [id](const Waiting& w) { return w.start.id == id; }) > 0; }
+
+    void Begin(const PlaybackStart& s) {
         Converted* conv = Convert(s.clip, s.pitch);
         if (!conv) return;
         Mix_Chunk* chunk = conv->chunk;
@@ -79,49 +171,6 @@ public:
         _channelOf[s.id] = ch;
     }
 
-    void Stop(PlaybackId id) override {
-        int ch = Channel(id);
-        if (ch < 0) return;
-        Mix_HaltChannel(ch);
-        Release(id, ch);
-    }
-
-    void Finish(PlaybackId id) override {
-        int ch = Channel(id);
-        if (ch < 0) return;
-        // A loop that the game turned off while it played would go on in the mixer.
-        if (_looping[std::size_t(ch)]) Mix_HaltChannel(ch);
-        Release(id, ch);
-    }
-
-    void SetVolume(PlaybackId id, float volume) override {
-        if (int ch = Channel(id); ch >= 0) Mix_Volume(ch, ToMixVolume(volume));
-    }
-
-    void SetPaused(PlaybackId id, bool paused) override {
-        int ch = Channel(id);
-        if (ch < 0) return;
-        if (paused) Mix_Pause(ch);
-        else Mix_Resume(ch);
-    }
-
-    void Update() override {
-        std::erase_if(_subChunks, [this](const SubChunk& s) {
-            if (IsSounding(s.chunk)) return false;
-            Mix_FreeChunk(s.chunk);
-            return true;
-        });
-        for (auto it = _chunks.begin(); it != _chunks.end();) {
-            if (it->second.clip.expired() && !IsSounding(it->second.chunk)) {
-                Mix_FreeChunk(it->second.chunk);
-                it = _chunks.erase(it);
-            } else {
-                ++it;
-            }
-        }
-    }
-
-private:
     struct Converted {
         std::weak_ptr<const AudioClip> clip;
         std::vector<Sint16> pcm;
@@ -205,6 +254,8 @@ private:
     std::unordered_map<PlaybackId, int> _channelOf;
     std::map<std::pair<std::uint64_t, long>, Converted> _chunks;
     std::vector<SubChunk> _subChunks;
+    std::vector<Waiting> _waiting;
+    std::map<std::uint64_t, JobHandle> _renders;  // by clip id
 };
 
 } // namespace

@@ -357,10 +357,14 @@ std::shared_ptr<AudioClip> SoundBank::Make(std::string_view name, std::string* e
         std::lock_guard lock(_cache->mutex);
         if (auto it = _cache->clips.find(recipe->name); it != _cache->clips.end()) return it->second;
     }
-    // Rendered outside the lock; two threads making one clip at once agree on the first one kept.
-    auto clip = std::make_shared<AudioClip>(recipe->name, SoundSynth::Render(*recipe, _sampleRate), _sampleRate);
+    // Made outside the lock; two threads making one clip at once agree on the first one kept. The
+    // samples render when something first reads them: a silent run never does.
+    const std::size_t count = SoundSynth::SampleCount(*recipe, _sampleRate);
+    const std::string key = recipe->name;
+    auto clip = std::make_shared<AudioClip>(
+        key, count, _sampleRate, [r = std::move(*recipe), rate = _sampleRate] { return SoundSynth::Render(r, rate); });
     std::lock_guard lock(_cache->mutex);
-    return _cache->clips.emplace(recipe->name, std::move(clip)).first->second;
+    return _cache->clips.emplace(key, std::move(clip)).first->second;
 }
 
 std::string SoundBank::NoteClipName(std::string_view note, int octave) {

@@ -34,8 +34,8 @@ public:
     std::string CanonicalName(std::string_view name) const;
 
     std::optional<SoundRecipe> Recipe(std::string_view name, std::string* error = nullptr) const;
-    // Renders a clip once; later calls (from any thread, from copies of the bank too) share it,
-    // so a world reset between tests does not synthesise everything again.
+    // Makes a clip once, its samples rendered when first read; later calls (from any thread, from
+    // copies of the bank too) share it, so a world reset between tests does not synthesise again.
     std::shared_ptr<AudioClip> Make(std::string_view name, std::string* error = nullptr) const;
 
     int SampleRate() const { return _sampleRate; }

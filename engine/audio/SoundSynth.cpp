@@ -247,11 +247,15 @@ float SoundSynth::PartEnd(const SynthPart& p) {
     return last;
 }
 
-std::vector<float> SoundSynth::Render(const SoundRecipe& recipe, int sampleRate) {
+std::size_t SoundSynth::SampleCount(const SoundRecipe& recipe, int sampleRate) {
     float length = recipe.length;
     if (length <= 0)
         for (const SynthPart& p : recipe.parts) length = std::max(length, PartEnd(p));
-    std::vector<float> out(static_cast<std::size_t>(std::ceil(std::max(0.0f, length) * float(sampleRate))));
+    return static_cast<std::size_t>(std::ceil(std::max(0.0f, length) * float(sampleRate)));
+}
+
+std::vector<float> SoundSynth::Render(const SoundRecipe& recipe, int sampleRate) {
+    std::vector<float> out(SampleCount(recipe, sampleRate));
     Renderer r{out, sampleRate, recipe.loop && recipe.length > 0, Fnv1a(recipe.name)};
     for (const SynthPart& p : recipe.parts) r.Part(p, 0);
     for (float& s : out) s = std::clamp(s * recipe.volume, -1.0f, 1.0f);

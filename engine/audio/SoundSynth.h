@@ -1,6 +1,6 @@
 #pragma once
 // Recipes for synthesised sounds and the renderer that turns them into samples.
-// We ship no recordings: every clip is made from a recipe at load time. Rendering is a pure
+// We ship no recordings: every clip is made from a recipe when its samples are first needed. Rendering is a pure
 // function of the recipe, so the same recipe always gives the same samples.
 #include <cstdint>
 #include <optional>
@@ -91,6 +91,8 @@ public:
 
     // Mono samples in [-1, 1].
     static std::vector<float> Render(const SoundRecipe& recipe, int sampleRate = kSampleRate);
+    // How many samples Render gives, without rendering them.
+    static std::size_t SampleCount(const SoundRecipe& recipe, int sampleRate = kSampleRate);
     // Seconds from the clip start to the end of the last sound of the part.
     static float PartEnd(const SynthPart& part);
 };

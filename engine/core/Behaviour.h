@@ -14,6 +14,12 @@ class Behaviour : public Component {
 public:
     ~Behaviour() override;
 
+    // The component as a behaviour, or null; no cast on the way.
+    static Behaviour* Of(Component* c) { return c && c->isBehaviour() ? static_cast<Behaviour*>(c) : nullptr; }
+    static const Behaviour* Of(const Component* c) {
+        return c && c->isBehaviour() ? static_cast<const Behaviour*>(c) : nullptr;
+    }
+
     bool enabled() const { return _enabled; }
     void SetEnabled(bool enabled);
     bool IsEnabledSelf() const override { return _enabled; }
@@ -23,9 +29,12 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // A behaviour that keeps one of these three as it is here is not called for it after the first
+    // frame: the default marks itself unused, and the world drops it from that hook's list. So an
+    // override never calls these base versions.
+    virtual void FixedUpdate() { _defaultHooks |= kFixedUpdateHook; }
+    virtual void Update() { _defaultHooks |= kUpdateHook; }
+    virtual void LateUpdate() { _defaultHooks |= kLateUpdateHook; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
@@ -51,7 +60,7 @@ public:
     RoutineHandle Invoke(std::function<void()> fn, float seconds);
 
 protected:
-    Behaviour() = default;
+    Behaviour() { _isBehaviour = true; }
 
 private:
     friend class World;
@@ -59,7 +68,10 @@ private:
     bool _enabled = true;
     bool _started = false;
     bool _enabledCalled = false;  // OnEnable ran and OnDisable has not
-    std::size_t _slot = 0;        // index in the world's update list
+    static constexpr unsigned char kFixedUpdateHook = 1, kUpdateHook = 2, kLateUpdateHook = 4;
+    unsigned char _defaultHooks = 0;  // the frame hooks this behaviour does not override
+    std::size_t _slot = 0;            // index in the world's list of behaviours
+    std::size_t _hookSlot[3] = {};    // index in the world's FixedUpdate, Update and LateUpdate lists
 };
 
 } // namespace engine

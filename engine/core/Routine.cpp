@@ -18,8 +18,9 @@ std::vector<std::shared_ptr<RoutineState>>& Active() {
 
 bool OwnerGone(const RoutineState& s) {
     if (!s.hasOwner) return false;
-    auto token = s.owner.lock();
-    return !token || (*token)->IsDestroying();  // a destroy asked for stops it at once
+    // A live token means a live owner (objects die on the main thread), so no lock is needed.
+    // A destroy asked for stops it at once.
+    return s.owner.expired() || static_cast<const Object*>(s.ownerBehaviour)->IsDestroying();
 }
 
 void Free(RoutineState& s) {

@@ -32,12 +32,17 @@ struct WorldState {
     std::vector<std::unique_ptr<GameObject>> owned;  // creation order; empty slots once freed
     std::map<const GameObject*, std::size_t> slot;
     std::vector<Behaviour*> behaviours;              // wake order; null once destroyed
+    // Per frame hook, the behaviours in wake order less those found not to override it.
+    std::vector<Behaviour*> hookLists[3];
     std::vector<Behaviour*> startQueue;
     std::vector<Ref<Component>> pendingWake;
     int buildDepth = 0;
     std::vector<Ref<Object>> destroyQueue;
     std::vector<Delayed> delayed;
-    std::map<Phase, std::vector<Hook>> hooks;
+    std::vector<std::shared_ptr<Hook>> hooks[int(Phase::Reset) + 1];
+    // Snapshots of the hook lists being run, one per nesting depth, kept to reuse their storage.
+    std::vector<std::vector<std::shared_ptr<Hook>>> running;
+    int runDepth = 0;
     int nextHook = 1;
     bool quitting = false;
     bool compactBehaviours = false;
@@ -48,11 +53,21 @@ WorldState& W() {
     return w;
 }
 
+// Runs the hooks of a phase as they stood when it began: one removed meanwhile still runs, one added waits.
 void RunHooks(Phase phase) {
-    auto it = W().hooks.find(phase);
-    if (it == W().hooks.end()) return;
-    auto copy = it->second;
-    for (auto& h : copy) h.fn();
+    auto& w = W();
+    const auto& list = w.hooks[int(phase)];
+    if (list.empty()) return;
+    const auto depth = std::size_t(w.runDepth++);
+    if (w.running.size() <= depth) w.running.emplace_back();
+    w.running[depth].assign(list.begin(), list.end());
+    // Indexed each time: a hook that runs a nested phase may grow `running`.
+    for (std::size_t i = 0; i < w.running[depth].size(); ++i) {
+        auto& hook = *w.running[depth][i];
+        hook.fn();
+    }
+    w.running[depth].clear();
+    --w.runDepth;
 }
 
 } // namespace
@@ -60,7 +75,7 @@ void RunHooks(Phase phase) {
 struct WorldInternal {
 template <class Fn> static void ForEachBehaviour(const std::vector<std::unique_ptr<Component>>& comps, Fn fn) {
     for (std::size_t i = 0; i < comps.size(); ++i)
-        if (auto* b = dynamic_cast<Behaviour*>(comps[i].get())) fn(*b);
+        if (auto* b = Behaviour::Of(comps[i].get())) fn(*b);
 }
 
 static void Enable(Behaviour& b) {
@@ -79,10 +94,14 @@ static void Disable(Behaviour& b) {
 static void Wake(Component& c) {
     if (c._awoken || c.IsDestroying()) return;
     c._awoken = true;
-    auto* b = dynamic_cast<Behaviour*>(&c);
+    auto* b = Behaviour::Of(&c);
     if (!b) return;
     b->_slot = W().behaviours.size();
     W().behaviours.push_back(b);
+    for (int h = 0; h < 3; ++h) {
+        b->_hookSlot[h] = W().hookLists[h].size();
+        W().hookLists[h].push_back(b);
+    }
     b->Awake();
     if (!b->IsDestroying() && b->_enabled && b->gameObject().activeInHierarchy()) Enable(*b);
 }
@@ -97,13 +116,17 @@ static void Subtree(GameObject& go, std::vector<GameObject*>& out) {
 static void Forget(Behaviour* b) {
     auto& w = W();
     if (b->_slot < w.behaviours.size() && w.behaviours[b->_slot] == b) w.behaviours[b->_slot] = nullptr;
+    for (int h = 0; h < 3; ++h) {
+        auto& list = w.hookLists[h];
+        if (b->_hookSlot[h] < list.size() && list[b->_hookSlot[h]] == b) list[b->_hookSlot[h]] = nullptr;
+    }
     if (!b->_started) std::erase(w.startQueue, b);  // only behaviours that never started can be queued
     w.compactBehaviours = true;
 }
 
 static void DestroyComponentNow(Component& c) {
     GameObject& go = c.gameObject();
-    if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+    if (auto* b = Behaviour::Of(&c)) {
         Disable(*b);
         Routines::StopOwnedBy(b);
         if (c._awoken) b->OnDestroy();
@@ -133,7 +156,7 @@ static void DestroyObjectNow(GameObject& root) {
     for (auto* go : all) {
         for (auto& c : go->components()) {
             c->_destroying = true;
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) Forget(b);
+            if (auto* b = Behaviour::Of(c.get())) Forget(b);
         }
     }
     if (auto* p = root.transform().parent()) std::erase(p->_children, &root.transform());
@@ -181,6 +204,11 @@ static void Compact() {
     if (w.compactBehaviours) {
         std::erase(w.behaviours, nullptr);
         for (std::size_t i = 0; i < w.behaviours.size(); ++i) w.behaviours[i]->_slot = i;
+        for (int h = 0; h < 3; ++h) {
+            auto& list = w.hookLists[h];
+            std::erase(list, nullptr);
+            for (std::size_t i = 0; i < list.size(); ++i) list[i]->_hookSlot[h] = i;
+        }
         w.compactBehaviours = false;
     }
     if (w.owned.size() > 64 && w.slot.size() < w.owned.size() / 2) {
@@ -206,6 +234,26 @@ static void RunStarts() {
             b->_started = true;
             b->Start();
         }
+    }
+}
+
+// One frame hook over the behaviours that may override it. One seen to keep the default leaves the
+// list here, before it is reached again, so nothing reads it after a hook that may destroy it.
+template <int H, class Fn> static void ForEachRunningHook(Fn fn) {
+    auto& w = W();
+    auto& list = w.hookLists[H];
+    constexpr unsigned char bit = (unsigned char)(1u << H);
+    const std::size_t n = list.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Behaviour* b = list[i];
+        if (!b) continue;
+        if (b->_defaultHooks & bit) {
+            list[i] = nullptr;
+            w.compactBehaviours = true;
+            continue;
+        }
+        if (!b->_started || !b->_enabledCalled || b->IsDestroying()) continue;
+        fn(*b);
     }
 }
 
@@ -256,7 +304,7 @@ void World::OnActiveChanged(GameObject& root, bool nowActive) {
         auto comps = std::vector<Component*>();
         for (auto& c : go->components()) comps.push_back(c.get());
         for (auto* c : comps) {
-            auto* b = dynamic_cast<Behaviour*>(c);
+            auto* b = Behaviour::Of(c);
             if (nowActive) {
                 if (!c->_awoken) W_::Wake(*c);
                 else if (b && b->_enabled) W_::Enable(*b);
@@ -381,14 +429,14 @@ bool World::IsQuitting() { return W().quitting; }
 int World::AddHook(Phase phase, std::function<void()> fn, int order) {
     auto& w = W();
     int id = w.nextHook++;
-    auto& list = w.hooks[phase];
-    list.push_back({id, order, std::move(fn)});
-    std::stable_sort(list.begin(), list.end(), [](const Hook& a, const Hook& b) { return a.order < b.order; });
+    auto& list = w.hooks[int(phase)];
+    list.push_back(std::make_shared<Hook>(Hook{id, order, std::move(fn)}));
+    std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a->order < b->order; });
     return id;
 }
 
 void World::RemoveHook(int id) {
-    for (auto& [phase, list] : W().hooks) std::erase_if(list, [&](const Hook& h) { return h.id == id; });
+    for (auto& list : W().hooks) std::erase_if(list, [&](const auto& h) { return h->id == id; });
 }
 
 void World::DestroySceneObjects(Scene* scene) {
@@ -425,7 +473,7 @@ void World::Tick(double unscaledDelta) {
         Time::_inFixed = true;
         Time::_delta = Time::_fixedDelta;
         Time::_fixedTime += Time::_fixedDelta;
-        W_::ForEachRunning([](Behaviour& b) { b.FixedUpdate(); });
+        W_::ForEachRunningHook<0>([](Behaviour& b) { b.FixedUpdate(); });
         RunHooks(Phase::PhysicsStep);
         ++Time::_fixedSteps;
         Time::_inFixed = false;
@@ -435,9 +483,9 @@ void World::Tick(double unscaledDelta) {
     if (Time::_accumulator > Time::_fixedDelta) Time::_accumulator = 0;  // dropped steps after a stall
 
     W_::RunStarts();
-    W_::ForEachRunning([](Behaviour& b) { b.Update(); });
+    W_::ForEachRunningHook<1>([](Behaviour& b) { b.Update(); });
     Routines::AfterUpdate();
-    W_::ForEachRunning([](Behaviour& b) { b.LateUpdate(); });
+    W_::ForEachRunningHook<2>([](Behaviour& b) { b.LateUpdate(); });
     RunHooks(Phase::Tweens);
     RunHooks(Phase::Render);
     Routines::AtEndOfFrame();
@@ -463,6 +511,7 @@ void World::Reset() {
     w.owned.clear();
     w.slot.clear();
     w.behaviours.clear();
+    for (auto& list : w.hookLists) list.clear();
     w.startQueue.clear();
     w.destroyQueue.clear();
     w.delayed.clear();

@@ -10,7 +10,9 @@ namespace engine {
 
 using physics_detail::PhysicsWorld;
 
-Collider2D::Collider2D() : _physicsId(PhysicsWorld::Get().NextId()), _state(std::make_unique<physics_detail::ColliderState>()) {}
+Collider2D::Collider2D() : _physicsId(PhysicsWorld::Get().NextId()), _state(std::make_unique<physics_detail::ColliderState>()) {
+    SetFamily(ComponentFamily::Physics);
+}
 
 Collider2D::~Collider2D() {
     if (_state && _state->registered) PhysicsWorld::Get().RemoveCollider(*this);

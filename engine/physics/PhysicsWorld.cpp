@@ -747,13 +747,12 @@ void PhysicsWorld::Dispatch(std::map<PairKey, PairRecord>& current) {
 
 namespace {
 
-bool IsPhysicsComponent(const Behaviour* b) {
-    return dynamic_cast<const Collider2D*>(b) || dynamic_cast<const Rigidbody2D*>(b);
-}
+// Colliders and bodies mark themselves (no cast per contact and step).
+bool IsPhysicsComponent(const Behaviour* b) { return b->family() == ComponentFamily::Physics; }
 
 void AddReceivers(GameObject& go, std::vector<Ref<Behaviour>>& out) {
     for (auto& c : go.components())
-        if (auto* b = dynamic_cast<Behaviour*>(c.get()))
+        if (auto* b = Behaviour::Of(c.get()))
             if (!IsPhysicsComponent(b) && b->isActiveAndEnabled() && !b->IsDestroying()) out.emplace_back(b);
 }
 

@@ -30,6 +30,7 @@ b2BodyType ToB2(RigidbodyType2D t) {
 Rigidbody2D::Rigidbody2D() : _state(std::make_unique<physics_detail::BodyState>()) {
     _state->owner = this;
     _state->id = PhysicsWorld::Get().NextId();
+    SetFamily(ComponentFamily::Physics);
 }
 
 Rigidbody2D::~Rigidbody2D() {

@@ -43,15 +43,14 @@ float Core::EaseValue(float t) const {
 }
 
 bool Core::LinksAlive() const {
-    for (auto& w : links) {
-        auto life = w.lock();
-        if (!life || !*life || (*life)->IsDestroying()) return false;
-    }
+    // Checked every frame for every tween: a look at the token, no lock of it (main thread only).
+    for (const LinkedObject& l : links)
+        if (l.life.expired() || l.object->IsDestroying()) return false;
     return true;
 }
 
 void Core::Link(const Object* object) {
-    if (object) links.push_back(object->LifeToken());
+    if (object) links.push_back({object->LifeToken(), object});
 }
 
 const Core* Core::Root() const {

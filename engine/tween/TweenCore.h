@@ -63,7 +63,12 @@ public:
     double timeScale = 1;
     std::string id;
     const Object* target = nullptr;
-    std::vector<std::weak_ptr<Object*>> links;
+    // Objects whose end kills the tween; the pointer is read only while the token lives.
+    struct LinkedObject {
+        std::weak_ptr<Object*> life;
+        const Object* object;
+    };
+    std::vector<LinkedObject> links;
     std::function<void()> onStart, onUpdate, onStepComplete, onComplete, onKill;
 
     // State.

@@ -24,21 +24,31 @@ std::optional<Rect>& SafeAreaOverride() {
 } // namespace
 
 RectTransform& Canvas::rectTransform() const {
-    auto* rt = gameObject().transformAs<RectTransform>();
+    auto* rt = RectTransform::Of(transform());
     if (!rt) throw std::logic_error("Canvas needs a RectTransform: create its object with CreateWith<RectTransform>");
     return *rt;
 }
 
+namespace {
+// GetComponent<Canvas> by the toolkit's tags: these walks up the tree run every frame.
+Canvas* CanvasOn(const GameObject& go) {
+    for (auto& c : go.components())
+        if (auto* u = UIBehaviour::Of(c.get()); u && !c->IsDestroying() && u->uiKind() == UIBehaviour::Kind::Canvas)
+            return static_cast<Canvas*>(u);
+    return nullptr;
+}
+} // namespace
+
 bool Canvas::isRootCanvas() const {
     for (Transform* t = transform().parent(); t; t = t->parent())
-        if (t->gameObject().GetComponent<Canvas>()) return false;
+        if (CanvasOn(t->gameObject())) return false;
     return true;
 }
 
 Canvas* Canvas::rootCanvas() const {
     Canvas* root = const_cast<Canvas*>(this);
     for (Transform* t = transform().parent(); t; t = t->parent())
-        if (auto* c = t->gameObject().GetComponent<Canvas>()) root = c;
+        if (auto* c = CanvasOn(t->gameObject())) root = c;
     return root;
 }
 
@@ -50,7 +60,7 @@ float Canvas::scaleFactor() const {
 int Canvas::effectiveSortingOrder() const {
     if (isRootCanvas() || overrideSorting) return sortingOrder;
     for (Transform* t = transform().parent(); t; t = t->parent())
-        if (auto* c = t->gameObject().GetComponent<Canvas>())
+        if (auto* c = CanvasOn(t->gameObject()))
             if (c->isRootCanvas() || c->overrideSorting) return c->sortingOrder;
     return sortingOrder;
 }
@@ -106,9 +116,14 @@ void Canvas::UpdateRootTransform() {
 
 std::vector<Canvas*> Canvas::All() {
     std::vector<Canvas*> out;
+    All(out);
+    return out;
+}
+
+void Canvas::All(std::vector<Canvas*>& out) {
+    out.clear();
     for (auto& r : Registry())
         if (auto* c = r.Get(); c && !c->IsDestroying()) out.push_back(c);
-    return out;
 }
 
 void Canvas::Awake() {

@@ -55,6 +55,8 @@ public:
 
     // Enabled canvases, in the order they were enabled.
     static std::vector<Canvas*> All();
+    // The same into `out` (cleared first), for the per-frame walks that keep their storage.
+    static void All(std::vector<Canvas*>& out);
 
     void Awake() override;
     void OnEnable() override;

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <climits>
-#include <unordered_map>
+#include <functional>
+#include <memory>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -20,7 +21,7 @@ struct LayoutInfo {
 void Collect(const GameObject& go, LayoutInfo& out) {
     for (auto& c : go.components()) {
         if (c->IsDestroying()) continue;
-        auto* u = dynamic_cast<UIBehaviour*>(c.get());
+        auto* u = UIBehaviour::Of(c.get());
         if (!u || !u->enabled()) continue;
         if (auto* e = u->layoutElement()) out.elements.push_back(e);
         if (auto* l = u->layoutController()) out.controllers.push_back(l);
@@ -28,13 +29,39 @@ void Collect(const GameObject& go, LayoutInfo& out) {
     }
 }
 
+struct Node {
+    Transform* transform;
+    std::size_t info;  // index in the pass's infos
+};
+
+// One rebuild's objects. Kept between frames (one per nesting depth) so a rebuild allocates
+// nothing once the trees have been seen: every active canvas is rebuilt twice a frame.
+struct Pass {
+    std::vector<LayoutInfo> infos;  // only the first `used` are this pass's; the rest keep their storage
+    std::size_t used = 0;
+    std::vector<Node> nodes;
+    std::vector<std::pair<const GameObject*, std::size_t>> index;  // sorted by object
+
+    LayoutInfo& Next() {
+        if (used == infos.size()) infos.emplace_back();
+        LayoutInfo& info = infos[used++];
+        info.elements.clear();
+        info.controllers.clear();
+        info.ignores = false;
+        return info;
+    }
+};
+
 // The objects of the pass that is running (layout answers are looked up, not re-cast).
-std::unordered_map<const GameObject*, LayoutInfo>* g_pass = nullptr;
+Pass* g_pass = nullptr;
 
 const LayoutInfo& InfoOf(const GameObject& go, LayoutInfo& scratch) {
     if (g_pass) {
-        auto it = g_pass->find(&go);
-        if (it != g_pass->end()) return it->second;
+        auto& index = g_pass->index;
+        auto it = std::lower_bound(index.begin(), index.end(), &go, [](const auto& e, const GameObject* key) {
+            return std::less<const GameObject*>()(e.first, key);
+        });
+        if (it != index.end() && it->first == &go) return g_pass->infos[it->second];
     }
     if (!go.activeInHierarchy()) return scratch;
     Collect(go, scratch);
@@ -61,19 +88,49 @@ float Property(const RectTransform& rt, float defaultValue, float (*get)(const I
     return value;
 }
 
-struct Node {
-    Transform* transform;
-    LayoutInfo* info;
-};
-
-void Sweep(Transform& t, std::unordered_map<const GameObject*, LayoutInfo>& cache, std::vector<Node>& nodes, bool& anyController) {
+void Sweep(Transform& t, Pass& pass, bool& anyController) {
     GameObject& go = t.gameObject();
     if (!go.activeSelf() || go.IsDestroying()) return;
-    LayoutInfo& info = cache[&go];
+    const std::size_t at = pass.used;
+    LayoutInfo& info = pass.Next();
     Collect(go, info);
     anyController = anyController || !info.controllers.empty();
-    nodes.push_back({&t, &info});
-    for (auto* c : t.children()) Sweep(*c, cache, nodes, anyController);
+    pass.nodes.push_back({&t, at});
+    for (auto* c : t.children()) Sweep(*c, pass, anyController);
+}
+
+std::vector<std::unique_ptr<Pass>> g_passes;
+std::size_t g_depth = 0;
+
+struct ControllerEntry {
+    ILayoutController* controller;
+    UIBehaviour* behaviour;  // resolved on the first rebuild after it was made
+    bool resolved;
+};
+
+std::vector<ControllerEntry>& Controllers() {
+    // Never freed: components may outlive static destruction at exit.
+    static auto* list = new std::vector<ControllerEntry>();
+    return *list;
+}
+
+// Whether a sweep from `root` would meet a controller: one enabled on an object that `root` reaches
+// through live objects active by themselves. None: the sweep can be skipped, its answers unread.
+bool ReachesController(const Transform& root) {
+    for (ControllerEntry& e : Controllers()) {
+        if (!e.resolved) {
+            e.behaviour = dynamic_cast<UIBehaviour*>(e.controller);
+            e.resolved = true;
+        }
+        const UIBehaviour* u = e.behaviour;
+        if (!u || u->IsDestroying() || !u->enabled()) continue;
+        for (const Transform* t = &u->transform(); t; t = t->parent()) {
+            const GameObject& go = t->gameObject();
+            if (!go.activeSelf() || go.IsDestroying()) break;
+            if (t == &root) return true;
+        }
+    }
+    return false;
 }
 
 } // namespace
@@ -99,24 +156,41 @@ bool LayoutUtility::IgnoresLayout(const RectTransform& rt) {
     return InfoOf(rt.gameObject(), scratch).ignores;
 }
 
+ILayoutController::ILayoutController() { Controllers().push_back({this, nullptr, false}); }
+
+ILayoutController::~ILayoutController() {
+    std::erase_if(Controllers(), [this](const ControllerEntry& e) { return e.controller == this; });
+}
+
 void LayoutRebuilder::RebuildTree(Transform& root) {
     if (!root.gameObject().activeInHierarchy()) return;
-    std::unordered_map<const GameObject*, LayoutInfo> cache;
-    std::vector<Node> nodes;
+    if (!ReachesController(root)) return;  // elements' answers matter only to controllers
+    if (g_passes.size() <= g_depth) g_passes.push_back(std::make_unique<Pass>());
+    Pass& pass = *g_passes[g_depth];
+    pass.used = 0;
+    pass.nodes.clear();
+    pass.index.clear();
     bool anyController = false;
-    Sweep(root, cache, nodes, anyController);
+    Sweep(root, pass, anyController);
     if (!anyController) return;  // elements' answers matter only to controllers
+    for (const Node& n : pass.nodes) pass.index.emplace_back(&n.transform->gameObject(), n.info);
+    std::sort(pass.index.begin(), pass.index.end(), [](const auto& a, const auto& b) {
+        return std::less<const GameObject*>()(a.first, b.first);
+    });
     auto* saved = g_pass;
-    g_pass = &cache;
+    g_pass = &pass;
+    ++g_depth;  // a controller may rebuild another tree meanwhile
+    auto info = [&pass](const Node& n) -> LayoutInfo& { return pass.infos[n.info]; };
     // Inputs bottom-up (children before parents: reverse pre-order), controllers top-down.
-    for (auto it = nodes.rbegin(); it != nodes.rend(); ++it)
-        for (ILayoutElement* e : it->info->elements) e->CalculateLayoutInputHorizontal();
-    for (Node& n : nodes)
-        for (ILayoutController* c : n.info->controllers) c->SetLayoutHorizontal();
-    for (auto it = nodes.rbegin(); it != nodes.rend(); ++it)
-        for (ILayoutElement* e : it->info->elements) e->CalculateLayoutInputVertical();
-    for (Node& n : nodes)
-        for (ILayoutController* c : n.info->controllers) c->SetLayoutVertical();
+    for (auto it = pass.nodes.rbegin(); it != pass.nodes.rend(); ++it)
+        for (ILayoutElement* e : info(*it).elements) e->CalculateLayoutInputHorizontal();
+    for (const Node& n : pass.nodes)
+        for (ILayoutController* c : info(n).controllers) c->SetLayoutHorizontal();
+    for (auto it = pass.nodes.rbegin(); it != pass.nodes.rend(); ++it)
+        for (ILayoutElement* e : info(*it).elements) e->CalculateLayoutInputVertical();
+    for (const Node& n : pass.nodes)
+        for (ILayoutController* c : info(n).controllers) c->SetLayoutVertical();
+    --g_depth;
     g_pass = saved;
 }
 

@@ -25,9 +25,13 @@ public:
     virtual int layoutPriority() const = 0;
 };
 
+// Every controller is listed while it lives, so a rebuild can tell at a glance that a tree has none.
 class ILayoutController {
 public:
-    virtual ~ILayoutController() = default;
+    ILayoutController();
+    ILayoutController(const ILayoutController&) : ILayoutController() {}
+    ILayoutController& operator=(const ILayoutController&) { return *this; }
+    virtual ~ILayoutController();
     virtual void SetLayoutHorizontal() = 0;
     virtual void SetLayoutVertical() = 0;
 };

@@ -16,7 +16,11 @@ public:
     enum class Axis { Horizontal = 0, Vertical = 1 };
     enum class Edge { Left, Right, Top, Bottom };
 
-    RectTransform() = default;
+    RectTransform() { SetFamily(ComponentFamily::UIRect); }
+    // The transform as a RectTransform, or null; no cast on the way.
+    static RectTransform* Of(Transform& t) {
+        return t.family() == ComponentFamily::UIRect ? static_cast<RectTransform*>(&t) : nullptr;
+    }
 
     Vec2 anchorMin() const { return _anchorMin; }
     Vec2 anchorMax() const { return _anchorMax; }

@@ -71,7 +71,7 @@ struct Builder {
         graphics.clear();
         for (auto& c : go.components()) {
             if (c->IsDestroying()) continue;
-            auto* u = dynamic_cast<UIBehaviour*>(c.get());
+            auto* u = UIBehaviour::Of(c.get());
             if (!u) continue;
             switch (u->uiKind()) {
                 case UIBehaviour::Kind::Canvas:
@@ -203,14 +203,36 @@ Affine2D UISystem::WorldToScreenMatrix(const Canvas& canvas) {
     return Affine2D::Translate({0, Canvas::screenSize().y}) * Affine2D::Scaling({1, -1});
 }
 
+namespace {
+// The canvas list of a per-frame walk, in storage kept from the last one (a nested walk makes its own).
+class CanvasList {
+public:
+    CanvasList() : _list(std::move(Spare())) { Canvas::All(_list); }
+    ~CanvasList() {
+        _list.clear();
+        Spare() = std::move(_list);
+    }
+    const std::vector<Canvas*>& operator*() const { return _list; }
+
+private:
+    static std::vector<Canvas*>& Spare() {
+        static std::vector<Canvas*> spare;
+        return spare;
+    }
+    std::vector<Canvas*> _list;
+};
+} // namespace
+
 void UISystem::UpdateCanvases() {
-    for (Canvas* c : Canvas::All())
-        if (c->isActiveAndEnabled() && c->isRootCanvas() && c->gameObject().transformAs<RectTransform>())
+    CanvasList canvases;
+    for (Canvas* c : *canvases)
+        if (c->isActiveAndEnabled() && c->isRootCanvas() && RectTransform::Of(c->transform()))
             c->UpdateRootTransform();
 }
 
 void UISystem::LayoutAll() {
-    for (Canvas* c : Canvas::All()) {
+    CanvasList canvases;
+    for (Canvas* c : *canvases) {
         if (!c->isActiveAndEnabled() || !c->isRootCanvas()) continue;
         LayoutRebuilder::RebuildTree(c->transform());
     }
@@ -220,7 +242,7 @@ std::vector<DrawLayer> UISystem::BuildDrawList() {
     Builder b;
     auto canvases = Canvas::All();
     for (Canvas* c : canvases) {
-        if (!c->isActiveAndEnabled() || !c->isRootCanvas() || !c->gameObject().transformAs<RectTransform>()) continue;
+        if (!c->isActiveAndEnabled() || !c->isRootCanvas() || !RectTransform::Of(c->transform())) continue;
         b.VisitLayer(*c, VisitState{});
     }
     std::stable_sort(b.layers.begin(), b.layers.end(), [](const DrawLayer& x, const DrawLayer& y) {

@@ -8,6 +8,7 @@
 #include "core/audio/SceneMusic.h"
 #include "core/audio/SoundOneShot.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/base/WorkerPool.h"
 #include "engine/core/Time.h"
 #include "tests/core/CoreTest.h"
 
@@ -113,6 +114,52 @@ TEST_F(AudioTest, InstancesMadeOnFirstUseAreReadyToPlay) {
         EXPECT_TRUE(source->loop());
         EXPECT_EQ(source->volume(), 0);
     }
+}
+
+// Headless, the silent backend keeps every length, playing state and fade while no sample is made.
+TEST_F(AudioTest, WithoutTheMixerNothingIsRenderedAndTheBookkeepingStays) {
+    const auto renders = engine::AudioClip::RenderCount();
+    auto* s = SoundOneShot::Instance();
+    auto* m = BackgroundMusic::Instance();
+    Frames(3);
+    ASSERT_TRUE(s->IsLoaded());
+    s->PlaySound(SoundType::Tap);
+    EXPECT_EQ(OneShots(s), 1);
+    m->PlayMusic(MusicType::Table, 0.5f, 0.2f, 0);
+    Frames(2);
+    auto& source = Source(m, 1);
+    ASSERT_TRUE(source.clip());
+    EXPECT_EQ(source.clip()->Name(), "music/Table");
+    EXPECT_GE(source.clip()->Length(), 3.0f);
+    EXPECT_FALSE(source.clip()->IsRendered());
+    Seconds(source.clip()->Length() + 0.5);
+    EXPECT_TRUE(source.isPlaying()) << "the loop wraps by its length";
+    EXPECT_LT(source.time(), source.clip()->Length());
+    EXPECT_NEAR(source.volume(), 0.5f, 1e-4);
+    EXPECT_EQ(OneShots(s), 0) << "the effect ended by its length";
+    EXPECT_EQ(engine::AudioClip::RenderCount(), renders);
+}
+
+// Where sound is heard, a track renders before its fade begins and an effect on its first play.
+TEST_F(AudioTest, OnTheMixerTracksAndEffectsRenderWhenFirstNeeded) {
+    engine::AudioSystem::Init(false);
+    if (engine::AudioSystem::IsSilent()) GTEST_SKIP() << "no audio device opens here";
+    auto* s = SoundOneShot::Instance();
+    auto* m = BackgroundMusic::Instance();
+    Frames(3);
+    const auto& tap = s->soundInfos[std::size_t(SoundType::Tap)].Clips;
+    ASSERT_EQ(tap.size(), 1u);
+    EXPECT_FALSE(tap[0]->IsRendered()) << "loaded, not yet heard";
+    s->PlaySound(SoundType::Tap);
+    m->PlayMusic(MusicType::Sad, 0.5f, 0.2f, 0);
+    for (int i = 0; i < 10 && !Source(m, 1).isPlaying(); ++i) {
+        Frames(1);
+        engine::WorkerPool::WaitIdle();  // the renders
+    }
+    ASSERT_TRUE(Source(m, 1).isPlaying());
+    EXPECT_TRUE(Source(m, 1).clip()->IsRendered()) << "the fade waited for its track";
+    EXPECT_TRUE(tap[0]->IsRendered());
+    EXPECT_FALSE(m->clips[std::size_t(MusicType::Drive)].Clip->IsRendered()) << "tracks never asked for stay unmade";
 }
 
 TEST_F(AudioTest, CrossFadeAlternatesSourcesAndStopsTheOutgoingOne) {

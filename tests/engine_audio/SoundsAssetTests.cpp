@@ -8,6 +8,7 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/SoundBank.h"
+#include "engine/audio/SoundSynth.h"
 
 namespace engine {
 namespace {
@@ -76,6 +77,28 @@ TEST_F(SoundsAsset, MusicTracksAreLoopsOfAFewSeconds) {
         int clipped = 0;
         for (float s : clip->Samples()) clipped += std::abs(s) >= 0.999f;
         EXPECT_LT(clipped, clip->SampleCount() / 1000) << name;
+    }
+}
+
+// A clip tells its length before it has samples, and renders on first read the very samples
+// the synthesiser gives for its recipe at once.
+TEST_F(SoundsAsset, EveryClipRendersOnFirstReadAsItWouldEagerly) {
+    SoundBank fresh;
+    ASSERT_TRUE(fresh.LoadFile(AudioSystem::DefaultSoundsFile()));
+    auto names = fresh.ClipNames();
+    names.push_back("note/F#5");
+    for (const std::string& name : names) {
+        const auto renders = AudioClip::RenderCount();
+        auto clip = fresh.Make(name);
+        ASSERT_TRUE(clip) << name;
+        EXPECT_FALSE(clip->IsRendered()) << name;
+        const std::vector<float> eager = SoundSynth::Render(*fresh.Recipe(name), fresh.SampleRate());
+        EXPECT_EQ(std::size_t(clip->SampleCount()), eager.size()) << name;
+        EXPECT_EQ(AudioClip::RenderCount(), renders) << name << ": made, not read: nothing rendered yet";
+        EXPECT_TRUE(clip->Samples() == eager) << name;
+        EXPECT_EQ(AudioClip::RenderCount(), renders + 1) << name;
+        EXPECT_EQ(fresh.Make(name), clip) << name << ": made once, shared after";
+        if (HasFailure()) break;
     }
 }
 

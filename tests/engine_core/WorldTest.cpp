@@ -1,4 +1,5 @@
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -241,4 +242,83 @@ TEST_F(WorldTest, MessagesReachAMethodByObjectName) {
     EXPECT_EQ(r->got, "true;App");
     EXPECT_FALSE(Messages::Send("ShareReceiver", "Other", "x"));
     EXPECT_FALSE(Messages::Send("Nobody", "OnShare", "x"));
+}
+
+namespace {
+
+// Overrides one hook each, or none.
+struct Updater : Behaviour {
+    std::string id;
+    std::function<void()> then;
+    void Update() override {
+        g_trace.push_back(id + ".Update");
+        if (then) then();
+    }
+};
+struct LateOnly : Behaviour {
+    std::string id;
+    void LateUpdate() override { g_trace.push_back(id + ".LateUpdate"); }
+};
+struct Quiet : Behaviour {};
+struct LoudQuiet : Quiet {
+    void Update() override { g_trace.push_back("loud.Update"); }
+};
+
+} // namespace
+
+// Behaviours that keep a hook's default drop out of its list; the others still run in wake order,
+// also when one is destroyed or woken during the pass.
+TEST_F(WorldTest, FrameHooksReachTheirOverridersInWakeOrder) {
+    auto* host = GameObject::Create("host");
+    host->AddComponent<Quiet>();
+    auto* a = host->AddComponent<Updater>();
+    a->id = "a";
+    host->AddComponent<Quiet>();
+    host->AddComponent<LateOnly>()->id = "late";
+    host->AddComponent<LoudQuiet>();
+    auto* b = host->AddComponent<Updater>();
+    b->id = "b";
+    auto* c = GameObject::Create("c")->AddComponent<Updater>();
+    c->id = "c";
+    Frames(2);
+    const std::vector<std::string> frame = {"a.Update", "loud.Update", "b.Update", "c.Update", "late.LateUpdate"};
+    std::vector<std::string> twice = frame;
+    twice.insert(twice.end(), frame.begin(), frame.end());
+    EXPECT_EQ(g_trace, twice);
+
+    g_trace.clear();
+    Updater* d = nullptr;
+    a->then = [&] {
+        World::DestroyImmediate(&c->gameObject());
+        d = GameObject::Create("d")->AddComponent<Updater>();
+        d->id = "d";
+        a->then = nullptr;
+    };
+    b->SetEnabled(false);
+    Frames(1);
+    EXPECT_EQ(g_trace, (std::vector<std::string>{"a.Update", "loud.Update", "late.LateUpdate"}));
+    g_trace.clear();
+    b->SetEnabled(true);
+    Frames(1);
+    EXPECT_EQ(g_trace, (std::vector<std::string>{"a.Update", "loud.Update", "b.Update", "d.Update", "late.LateUpdate"}));
+}
+
+// Hooks of a phase run as they stood when it began: one removed meanwhile still runs, one added waits.
+TEST_F(WorldTest, PhaseHooksAddedOrRemovedWhileRunningTakeEffectNextFrame) {
+    int added = 0, second = 0;
+    int secondId = 0;
+    int first = World::AddHook(Phase::Tweens, [&] {
+        g_trace.push_back("first");
+        World::RemoveHook(secondId);
+        if (!added) added = World::AddHook(Phase::Tweens, [] { g_trace.push_back("added"); }, -1);
+    });
+    secondId = World::AddHook(Phase::Tweens, [&] {
+        ++second;
+        g_trace.push_back("second");
+    });
+    Frames(2);
+    EXPECT_EQ(g_trace, (std::vector<std::string>{"first", "second", "added", "first"}));
+    EXPECT_EQ(second, 1);
+    World::RemoveHook(first);
+    World::RemoveHook(added);
 }

@@ -181,3 +181,30 @@ TEST_F(UiTest, TextFindsTheLinkUnderThePointer) {
 }
 
 } // namespace
+
+// A rebuild lays out only through groups that are enabled, alive and reached by active objects.
+TEST_F(UiTest, RebuildsReachOnlyLiveEnabledGroupsUnderActiveObjects) {
+    auto* root = MakeRect("root", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 1}, {}, {1000, 100});
+    auto* mid = MakeRect("mid", root, {0, 1}, {0, 1}, {0, 1}, {}, {1000, 100});
+    auto* row = MakeRect("row", mid, {0, 1}, {0, 1}, {0, 1}, {}, {1000, 100});
+    auto* g = row->gameObject().AddComponent<HorizontalLayoutGroup>();
+    g->childForceExpandWidth = false;
+    Child(row, 100, 40);
+    auto* b = Child(row, 200, 40);
+    const Vec2 unplaced = b->anchoredPosition();
+    auto rebuilt = [&] {
+        b->SetAnchoredPosition(unplaced);
+        LayoutRebuilder::RebuildTree(*root);
+        return b->anchoredPosition() != unplaced;
+    };
+    ASSERT_TRUE(rebuilt());
+    mid->gameObject().SetActive(false);
+    EXPECT_FALSE(rebuilt()) << "under an inactive object";
+    mid->gameObject().SetActive(true);
+    g->SetEnabled(false);
+    EXPECT_FALSE(rebuilt()) << "disabled";
+    g->SetEnabled(true);
+    EXPECT_TRUE(rebuilt());
+    engine::World::DestroyImmediate(g);
+    EXPECT_FALSE(rebuilt()) << "destroyed";
+}
