@@ -12,8 +12,9 @@
 namespace platform {
 namespace {
 struct State {
-    // No account on the device until the app (or a test) sets one up with SetSignIn.
-    bool silentOk = false, manualOk = false;
+    // The device's local account signs in silently; SetSignIn takes it away (tests of the
+    // failure path).
+    bool silentOk = true, manualOk = true;
     int manualAttempts = 0;
     UserProfile local{"local-player", "Player", false, true};
     std::vector<UserProfile> players;

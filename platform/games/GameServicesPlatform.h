@@ -29,8 +29,8 @@ class GameServicesPlatform {
 public:
     enum class Span { Daily = 1, Weekly = 2, AllTime = 3 };
 
-    // Whether sign-in succeeds silently and manually (both fail until set: no account on the
-    // device), and the account's local player.
+    // Whether sign-in succeeds silently and manually (both do by default: the device's local
+    // account; false, false is a device without one), and the account's local player.
     static void SetSignIn(bool silentSucceeds, bool manualSucceeds);
     static void SetLocalUser(UserProfile user);
     static void AddPlayer(UserProfile user);

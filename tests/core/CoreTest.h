@@ -1,6 +1,7 @@
 #pragma once
 // A fresh world for every case: objects and scenes, stored preferences in a folder of the
 // test's own, random, clock, string tables and the tools settings.
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -20,9 +21,10 @@
 class CoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        _dir = std::filesystem::temp_directory_path() /
-               ("frolix-core-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        // One folder level: a parameterised case's name ("Case/3") holds a slash.
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '-');
+        _dir = std::filesystem::temp_directory_path() / ("frolix-core-" + std::to_string(::getpid()) + "-" + name);
         std::filesystem::remove_all(_dir);
         ResetAll();
         engine::DataFolder::Set(_dir);

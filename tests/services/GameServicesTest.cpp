@@ -12,6 +12,8 @@ using platform::GameServicesPlatform;
 using Span = GameServicesPlatform::Span;
 
 namespace {
+struct CloudRecord {};
+
 class GameServicesTest : public AdsFixture {
 protected:
     void SetUp() override {
@@ -97,6 +99,11 @@ TEST_F(GameServicesTest, SavedGamesInTheCloudFolder) {
     EXPECT_EQ(Await(m->LoadData("Personal")), (std::pair<bool, std::string>{true, ""}));
     EXPECT_TRUE(Await(m->SaveData("Personal", R"({"saveCounter":3})")));
     EXPECT_EQ(Await(m->LoadData("Personal")), (std::pair<bool, std::string>{true, R"({"saveCounter":3})"}));
+    // The typed calls hand over a key that dies before the steps that follow the first wait.
+    auto save = m->SaveData<CloudRecord>("typed");
+    auto load = m->LoadData<CloudRecord>();
+    EXPECT_TRUE(Await(std::move(save)));
+    EXPECT_EQ(Await(std::move(load)), (std::pair<bool, std::string>{true, "typed"}));
     GameServicesPlatform::FailNextSavedGameStep(platform::GamesStatus::Timeout);
     EXPECT_EQ(Await(m->LoadData("Personal")), (std::pair<bool, std::string>{false, ""}));
     EXPECT_TRUE(Logged(engine::LogLevel::Error, "[GameServicesManager] Error loading for Personal at open: Timeout"));
