@@ -20,7 +20,7 @@ xpid=$!
 for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=:$(head -1 "$work/display")
 # SOAK_WRAP runs the game under a tool (e.g. "heaptrack -o /tmp/soak"); the sizes are then the tool's.
-SDL_AUDIODRIVER=dummy ${SOAK_WRAP:-} "$frolix" --data-dir "$work/data" >"$work/game.log" 2>&1 &
+SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy ${SOAK_WRAP:-} "$frolix" --data-dir "$work/data" >"$work/game.log" 2>&1 &
 gpid=$!
 cleanup() {
   kill -TERM "$gpid" 2>/dev/null && wait "$gpid" 2>/dev/null

@@ -21,7 +21,8 @@ xpid=$!
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || fail "Xvfb did not start"
 export DISPLAY=:$(head -1 "$work/display")
-SDL_AUDIODRIVER=dummy "$frolix" --data-dir "$work/data" >"$work/game.log" 2>&1 &
+# The real video driver: test runs set the dummy one for everything else.
+SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$frolix" --data-dir "$work/data" >"$work/game.log" 2>&1 &
 gpid=$!
 win=$(timeout 30 xdotool search --sync --onlyvisible --name Frolix | head -1)
 [ -n "$win" ] || fail "no window came up"
