@@ -115,7 +115,7 @@ void BuildRace(engine::Scene&) {
     rig->body = &rigGo->transform();
     rig->cam = cam;
     rig->moveAxis = Framework::CameraFollow::MoveAxis::AxisX;  // the lanes stay in view top to bottom
-    rig->radius = 1.5f;
+    rig->radius = 2.5f;  // room ahead of the leader while the view eases after it
     // Wide enough for a runner still at the start while the first is past the line.
     rig->minMaxSize = {5, 18};
     // The view never leaves the track: at the start it begins where the lanes begin.
