@@ -1,7 +1,8 @@
 #pragma once
 // The game-services account, simulated: a local account with silent and manual sign-in,
 // leaderboards by time span, player profiles whose pictures arrive later, and saved games kept as
-// files in "cloud/" under the data folder, standing for the cloud. Answers come on the main thread.
+// files in "cloud/" under the data folder, standing for the cloud (the local player's all-time
+// bests too). Answers come on the main thread.
 #include <cstdint>
 #include <functional>
 #include <optional>

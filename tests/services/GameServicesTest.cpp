@@ -92,6 +92,25 @@ TEST_F(GameServicesTest, LeaderboardRowsWithTheAllTimeSpacer) {
     EXPECT_FALSE(Await(m->LoadLeaderboard(GameServicesManager::TimeSpan::Daily, GameServicesManager::Scope::Global, 5)).first);
 }
 
+// The device's account signs in by itself, and its all-time best outlives a restart of the app.
+TEST_F(GameServicesTest, TheLocalAccountKeepsItsBestAcrossARestart) {
+    GameServicesPlatform::Reset();
+    auto* m = engine::GameObject::Create("GameServices")->AddComponent<GameServicesManager>();
+    m->defaultLeaderBoardId = "board";
+    Frames(2);
+    ASSERT_TRUE(m->IsInitialized());
+    EXPECT_TRUE(Await(m->PostScore(120)));
+    EXPECT_TRUE(Await(m->PostScore(80)));  // a lower score keeps the best
+    GameServicesPlatform::Reset();         // the restart: nothing in memory
+    using TimeSpan = GameServicesManager::TimeSpan;
+    auto [ok, rows] = Await(m->LoadLeaderboard(TimeSpan::AllTime, GameServicesManager::Scope::Global, 5));
+    ASSERT_TRUE(ok);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_TRUE(rows[0].IsLocal);
+    EXPECT_EQ(rows[0].Score, 120);
+    EXPECT_TRUE(Await(m->LoadLeaderboard(TimeSpan::Daily, GameServicesManager::Scope::Global, 5)).second.empty());
+}
+
 TEST_F(GameServicesTest, SavedGamesInTheCloudFolder) {
     auto* m = SignedIn();
     EXPECT_FALSE(Await(m->SaveData("Personal", "")));
