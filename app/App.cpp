@@ -32,6 +32,7 @@
 #include "engine/core/World.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/SpriteAtlas.h"
+#include "engine/render/Text.h"
 
 namespace app {
 namespace fs = std::filesystem;
@@ -138,9 +139,37 @@ bool SaveScreenshot(engine::Canvas2D& canvas, const std::string& path) {
 void SetFirstScene(std::function<void()> loadFirstScene) { S().firstScene = std::move(loadFirstScene); }
 void SetHeadlessMode(HeadlessMode mode) { S().headlessMode = std::move(mode); }
 
+namespace {
+// The message in a small window of our own, for a desktop where the system's message box cannot
+// show (no dialog tool, no fonts for it): it closes on a click, a key or the close button.
+void ShowNotice(const std::string& message) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
+    if (auto canvas = engine::WindowCanvas::Create("Frolix", 960, 240)) {
+        engine::TextStyle style;
+        style.size = 30;
+        style.align = engine::HAlign::Center;
+        style.valign = engine::VAlign::Middle;
+        const std::string text = message + "\n\n<size=70%>Click to close</size>";
+        for (bool open = true; open;) {
+            SDL_Event e;
+            while (SDL_PollEvent(&e))
+                if (e.type == SDL_QUIT || e.type == SDL_MOUSEBUTTONUP || e.type == SDL_KEYUP) open = false;
+            canvas->BeginFrame();
+            canvas->Clear(engine::Color::FromRGBA8(27, 39, 66));
+            const float w = float(canvas->Width()), h = float(canvas->Height());
+            canvas->DrawText(text, {w * 0.05f, 0, w * 0.9f, h}, style);
+            canvas->EndFrame();
+            SDL_Delay(30);
+        }
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+} // namespace
+
 int RefuseToStart(const AppOptions& options, const std::string& message, int code) {
     std::fprintf(stderr, "frolix: %s\n", message.c_str());
-    if (!options.headless) SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Frolix", message.c_str(), nullptr);
+    if (!options.headless && SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Frolix", message.c_str(), nullptr) != 0)
+        ShowNotice(message);
     return code;
 }
 
