@@ -39,6 +39,20 @@ std::string CheckAssets(const std::string& dir) {
     return "--assets: '" + dir + "' lacks the catalogues " + missing;
 }
 
+HeadlessRun::BoardRequest BoardRequestOf(const AppOptions& o) {
+    HeadlessRun::BoardRequest request;
+    request.board = o.board;
+    request.players = int(o.players);
+    request.difficulty = o.difficulty;
+    request.withoutMiniGames = o.withoutMiniGames;
+    request.levels = o.levels;
+    if (o.variant) request.variant = int(*o.variant);
+    request.maxSeconds = o.maxSeconds;
+    request.skipAfter = o.skipAfter;
+    request.seed = std::uint32_t(o.seed.value_or(0));
+    return request;
+}
+
 RunResult ToResult(const HeadlessRun::Outcome& outcome) {
     if (!outcome.error.empty()) std::fprintf(stderr, "frolix: %s\n", outcome.error.c_str());
     return {outcome.exitCode, outcome.json};
@@ -50,6 +64,10 @@ int PrepareGame(AppOptions& options) {
         for (const auto& id : Quorrel::Frolix::Games::LevelRegistry::Ids()) std::printf("%s\n", id.c_str());
         return 0;
     }
+    if (options.listBoards) {
+        for (const auto& id : Quorrel::Frolix::Games::LevelRegistry::BoardIds()) std::printf("%s\n", id.c_str());
+        return 0;
+    }
     if (!options.assetsDir.empty())
         if (auto problem = CheckAssets(options.assetsDir); !problem.empty()) return RefuseToStart(options, problem, 2);
     if (!options.level.empty()) {
@@ -59,14 +77,22 @@ int PrepareGame(AppOptions& options) {
             return 2;
         }
     }
-    if (options.headless && !options.seed && (options.boot || !options.level.empty()))
+    if (!options.board.empty()) {
+        const auto* entry = Quorrel::Frolix::Games::LevelRegistry::Find(options.board);
+        if (!entry || !entry->board) {
+            std::fprintf(stderr, "frolix: --board: unknown board '%s'\nTry 'frolix --list-boards'.\n", options.board.c_str());
+            return 2;
+        }
+    }
+    if (options.headless && !options.seed && (options.boot || !options.level.empty() || !options.board.empty()))
         options.seed = std::int64_t(std::random_device{}() & 0x7fffffff);
     SetFirstScene([] { AppScenes::LoadBootstrap(); });
     // In the window a full-screen advert is a placeholder a person watches or closes.
     if (!options.headless) platform::SetAdPresenter(&Quorrel::Frolix::UI::AdvertPlaceholder::Present);
-    SetHeadlessMode({[](const AppOptions& o) { return o.boot || !o.level.empty(); },
+    SetHeadlessMode({[](const AppOptions& o) { return o.boot || !o.level.empty() || !o.board.empty(); },
                      [](const AppOptions& o, const std::function<void()>& tick) {
                          if (o.boot) return ToResult(HeadlessRun::Boot(tick));
+                         if (!o.board.empty()) return ToResult(HeadlessRun::PlayBoard(BoardRequestOf(o), tick));
                          HeadlessRun::LevelRequest request;
                          request.level = o.level;
                          if (o.variant) request.variant = int(*o.variant);
@@ -81,9 +107,9 @@ int PrepareGame(AppOptions& options) {
 }
 #else
 int PrepareGame(AppOptions& options) {
-    if (options.listLevels) return 0;  // no game: no minigames
-    if (options.boot || !options.level.empty()) {
-        std::fprintf(stderr, "frolix: this build has no game library; --boot and --level are not available\n");
+    if (options.listLevels || options.listBoards) return 0;  // no game: no minigames, no boards
+    if (options.boot || !options.level.empty() || !options.board.empty()) {
+        std::fprintf(stderr, "frolix: this build has no game library; --boot, --level and --board are not available\n");
         return 1;
     }
     return -1;

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -34,9 +35,27 @@ inline void HeadlessTick() {
     engine::WorkerPool::WaitIdle();
 }
 
-inline void FourBots(benchmark::State& state, const std::string& level, const std::string& difficulty = "hard") {
+// A fresh install launched to the main screen on the simulated clock; `beforeBoot` runs just
+// before the bootstrap scene loads (registrations of the benchmarks' own scenes).
+inline void FreshLaunch(const std::filesystem::path& dir, std::uint32_t seed, const std::function<void()>& beforeBoot = {}) {
     using Quorrel::Frolix::General::Common::AppScenes;
     using Quorrel::Frolix::General::Common::GameManager;
+    engine::World::Reset();
+    engine::Preferences::Reset();
+    std::filesystem::remove_all(dir);
+    engine::DataFolder::Set(dir);
+    engine::Random::Seed(seed);
+    engine::Clock::SetSimulated(true);
+    if (beforeBoot) beforeBoot();
+    AppScenes::LoadBootstrap();
+    for (int i = 0; i < 120 * 60; ++i) {
+        auto* m = GameManager::Existing();
+        if (m && m->IsLaunched()) break;
+        HeadlessTick();
+    }
+}
+
+inline void FourBots(benchmark::State& state, const std::string& level, const std::string& difficulty = "hard") {
     using Quorrel::Frolix::General::Common::HeadlessRun;
     const std::vector<std::uint32_t> seeds = {1, 2, 3, 4, 5};
     const auto dir =
@@ -47,18 +66,7 @@ inline void FourBots(benchmark::State& state, const std::string& level, const st
     std::size_t run = 0;
     for (auto _ : state) {
         const std::uint32_t seed = seeds[run++ % seeds.size()];
-        engine::World::Reset();
-        engine::Preferences::Reset();
-        std::filesystem::remove_all(dir);
-        engine::DataFolder::Set(dir);
-        engine::Random::Seed(seed);
-        engine::Clock::SetSimulated(true);
-        AppScenes::LoadBootstrap();
-        for (int i = 0; i < 120 * 60; ++i) {
-            auto* m = GameManager::Existing();
-            if (m && m->IsLaunched()) break;
-            HeadlessTick();
-        }
+        FreshLaunch(dir, seed);
         const double simStart = engine::Time::unscaledTimeAsDouble();
         HeadlessRun::LevelRequest request;
         request.level = level;

@@ -320,7 +320,7 @@ engine::Routine GameManager::LoadSceneSteps(std::string scene, SceneState state,
         double nextNote = 0;
         co_await engine::Until([&] {
             auto* map = Puzzles::Map::Existing();
-            if (map && map->IsReady()) return true;
+            if (map && (map->IsReady() || map->HasFailed())) return true;
             left -= engine::Time::unscaledDeltaTime();
             // No limit here, as boards may rebuild slowly; the wait is logged so a hang shows.
             if (left <= 0 && engine::Time::unscaledTimeAsDouble() >= nextNote) {
@@ -330,6 +330,12 @@ engine::Routine GameManager::LoadSceneSteps(std::string scene, SceneState state,
             return false;
         });
         if (left <= 0) ToolsManager::LogWarning("Game Manager", "Time-out for waiting puzzle ready state!");
+        if (auto* map = Puzzles::Map::Existing(); map && map->HasFailed()) {
+            // A board that cannot rebuild itself never gets ready: home, with the save as it was.
+            engine::Log::Error("The board could not be built: " + map->Failure());
+            failed = true;
+            co_return;
+        }
         if (auto* map = Puzzles::Map::Existing()) map->StartPuzzle();
         break;
     }
@@ -418,6 +424,10 @@ void GameManager::NextGame(bool /*start*/) {
             ShowScreen("pedestal");
             return;
         }
+        if (!c.puzzle || c.puzzle->withOutMiniGames || c.levels.empty()) return;
+        id = PickLevel(c);
+        // The board goes on after the minigame from this save, also when the app closes meanwhile.
+        SaveManager::Instance()->SavePuzzle(&c);
         break;
     case Challenge::Type::Tournament:
         if (c.tournament && c.tournament->IsFinished()) {
@@ -434,15 +444,19 @@ void GameManager::NextGame(bool /*start*/) {
     }
     if (id.empty()) {
         if (c.levels.empty()) return;
-        std::vector<std::string> candidates;
-        for (const auto& level : c.levels) {
-            const bool played = std::any_of(c.games.begin(), c.games.end(), [&](const Game& g) { return g.levelId == level; });
-            if (!played) candidates.push_back(level);
-        }
-        if (candidates.empty()) candidates = c.levels;
-        id = candidates[engine::Random::Range(0, int(candidates.size()))];
+        id = PickLevel(c);
     }
     PlayLevel(id);
+}
+
+std::string GameManager::PickLevel(const Challenge& c) {
+    std::vector<std::string> candidates;
+    for (const auto& level : c.levels) {
+        const bool played = std::any_of(c.games.begin(), c.games.end(), [&](const Game& g) { return g.levelId == level; });
+        if (!played) candidates.push_back(level);
+    }
+    if (candidates.empty()) candidates = c.levels;
+    return candidates[engine::Random::Range(0, int(candidates.size()))];
 }
 
 std::string GameManager::GetNextScene(const std::vector<std::string>& scenes) {

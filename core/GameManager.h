@@ -129,6 +129,8 @@ private:
     void ShowScreen(const std::string& id, bool instant = false);
     void SetProgress(float value);
     void PlayLevel(const std::string& id);
+    // A minigame of the challenge's list not played yet (any of them once all were).
+    static std::string PickLevel(const Challenge& challenge);
     const std::string& LevelTypeName() const;
 
     std::unique_ptr<Common::Challenge> _challenge;

@@ -21,17 +21,17 @@
 
 namespace Quorrel::Frolix::General::Common {
 
-namespace {
-// Ticks until `done` or until `seconds` of simulated time have passed; false on time-out.
-bool TickUntil(const HeadlessRun::Tick& tick, double seconds, const std::function<bool()>& done) {
+bool HeadlessRun::TickUntil(const Tick& tick, double seconds, const std::function<bool()>& done) {
     const double end = engine::Time::unscaledTimeAsDouble() + seconds;
     while (!done()) {
         if (engine::Time::unscaledTimeAsDouble() >= end) return false;
-        HeadlessRun::AnswerPopups();
+        AnswerPopups();
         tick();
     }
     return true;
 }
+
+namespace {
 
 Enums::Difficult DifficultyOf(const std::string& name) {
     if (name == "easy") return Enums::Difficult::Easy;
@@ -77,6 +77,19 @@ void HeadlessRun::AnswerPopups() {
     auto* ads = MobileTools::MobileAdsManager::Instance();
     if (!shown && ads && ads->IsWaitingForConsent() && !engine::Templates::IsRegistered("popups/privacy"))
         ads->ConfirmConsent(ads->Age());
+}
+
+void HeadlessRun::PressSkipWhenDue(Games::Level& level, double skipAfter, std::optional<double>& offeredSince) {
+    auto* screen = level.GetScreenGame();
+    const bool offered = screen ? screen->IsSkipShowed() : level.CanSkip();
+    const double now = engine::Time::unscaledTimeAsDouble();
+    if (!offered) offeredSince.reset();
+    else if (!offeredSince) offeredSince = now;
+    else if (now - *offeredSince >= skipAfter) {
+        offeredSince.reset();
+        if (screen) screen->Skip();
+        else level.SkipGame();
+    }
 }
 
 HeadlessRun::Outcome HeadlessRun::Boot(const Tick& tick) {
@@ -132,19 +145,8 @@ HeadlessRun::Outcome HeadlessRun::PlayLevel(const LevelRequest& request, const T
     const double start = engine::Time::unscaledTimeAsDouble();
     const bool ended = TickUntil(tick, request.maxSeconds, [&] {
         if (!manager->GetChallenge()->games.empty()) return true;
-        auto* level = Games::Level::Existing();
-        if (request.skipAfter && level) {
-            auto* screen = level->GetScreenGame();
-            const bool offered = screen ? screen->IsSkipShowed() : level->CanSkip();
-            const double now = engine::Time::unscaledTimeAsDouble();
-            if (!offered) skipOffered.reset();
-            else if (!skipOffered) skipOffered = now;
-            else if (now - *skipOffered >= *request.skipAfter) {
-                skipOffered.reset();
-                if (screen) screen->Skip();
-                else level->SkipGame();
-            }
-        }
+        if (auto* level = Games::Level::Existing(); request.skipAfter && level)
+            PressSkipWhenDue(*level, *request.skipAfter, skipOffered);
         return false;
     });
     if (!ended)

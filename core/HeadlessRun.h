@@ -6,8 +6,17 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "core/Players.h"
+
+namespace Quorrel::Frolix::Games {
+class Level;
+}
 
 namespace Quorrel::Frolix::General::Common {
+
+class Puzzle;
 
 struct HeadlessRun {
     struct Outcome {
@@ -24,6 +33,19 @@ struct HeadlessRun {
         std::optional<double> skipAfter;
         std::uint32_t seed = 0;
     };
+    struct BoardRequest {
+        std::string board;                 // as LevelRegistry::BoardIds spells it
+        int players = 4;
+        std::string difficulty = "medium";
+        bool withoutMiniGames = false;
+        std::vector<std::string> levels;   // the minigame pool; empty: the catalogue's random pick
+        std::optional<int> variant;        // the board's scene
+        double maxSeconds = 7200;
+        std::optional<double> skipAfter;
+        std::uint32_t seed = 0;
+        std::function<void()> afterBoot;   // e.g. catalogue records of a board of the tests
+        std::vector<Enums::Players> people;  // seats of people (tests drive their taps)
+    };
     using Tick = std::function<void()>;
 
     // Frames allowed for the launch (simulated seconds).
@@ -32,6 +54,14 @@ struct HeadlessRun {
     // The bootstrap scene must be loaded already.
     static Outcome Boot(const Tick& tick);
     static Outcome PlayLevel(const LevelRequest& request, const Tick& tick);
+    // A board challenge of bots to its podium, then Home (HeadlessBoardRun.cpp).
+    static Outcome PlayBoard(const BoardRequest& request, const Tick& tick);
+    // A seat's progress on its board as the continue popup counts it; none for a seat out of play.
+    static std::optional<int> SeatProgress(Puzzle& puzzle, Enums::Players colour);
+    // Ticks until `done` or until `seconds` of simulated time have passed; false on time-out.
+    static bool TickUntil(const Tick& tick, double seconds, const std::function<bool()>& done);
+    // Presses the running minigame's skip once it has been offered for `skipAfter` seconds.
+    static void PressSkipWhenDue(Games::Level& level, double skipAfter, std::optional<double>& offeredSince);
     // Answers the popups that wait for a person; the runs call it every frame.
     static void AnswerPopups();
 };

@@ -1,5 +1,7 @@
 #include "ui/UIRoot.h"
 
+#include "puzzles/ScreenPuzzle.h"
+
 #include "core/water/WaterManager.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Canvas.h"
@@ -149,6 +151,7 @@ void UIRoot::RegisterTemplates() {
     Screens::RegisterEconomyScreenTemplates();
     Screens::RegisterRecordsScreenTemplates();
     Screens::RegisterWardrobeTemplates();
+    Screens::ScreenPuzzle::RegisterTemplate();
     engine::Templates::Register(TemplateKey, &UIRoot::Build);
 }
 

@@ -111,12 +111,31 @@ const std::vector<FlagSpec>& FlagTable() {
                 [](AppOptions& o, std::int64_t v) { o.players = v; }, 1, 4),
         EnumFlag("--difficulty", "LEVEL", {"easy", "medium", "hard"}, "with --level: bot strength (default medium)",
                  [](AppOptions& o, const std::string& v) { o.difficulty = v; }),
-        FloatFlag("--max-seconds", "S", "with --level: simulated seconds before an unfinished game fails (default 600)",
-                  [](AppOptions& o, double v) { o.maxSeconds = v; }, 1),
-        FloatFlag("--skip-after", "S", "with --level: press skip S seconds after it is offered (default: never)",
+        FloatFlag("--max-seconds", "S",
+                  "with --level or --board: simulated seconds before an unfinished run fails (default 600, a board 7200)",
+                  [](AppOptions& o, double v) {
+                      o.maxSeconds = v;
+                      o.maxSecondsGiven = true;
+                  }, 1),
+        FloatFlag("--skip-after", "S", "with --level or --board: press skip S seconds after it is offered (default: never)",
                   [](AppOptions& o, double v) { o.skipAfter = v; }, 0),
         SwitchFlag("--list-levels", "print the registered minigame ids and exit",
                    [](AppOptions& o) { o.listLevels = true; }),
+        StringFlag("--board", "ID", "with --headless: play this board with bots to its podium, go home and print it",
+                   [](AppOptions& o, const std::string& v) { o.board = v; }),
+        SwitchFlag("--without-minigames", "with --board: rounds follow one another without minigames",
+                   [](AppOptions& o) { o.withoutMiniGames = true; }),
+        StringFlag("--levels", "A,B", "with --board: the minigames played between rounds (default: a random pick)",
+                   [](AppOptions& o, const std::string& v) {
+                       o.levels.clear();
+                       for (std::size_t at = 0; at <= v.size();) {
+                           const std::size_t comma = std::min(v.find(',', at), v.size());
+                           if (comma > at) o.levels.push_back(v.substr(at, comma - at));
+                           at = comma + 1;
+                       }
+                   }),
+        SwitchFlag("--list-boards", "print the registered board ids and exit",
+                   [](AppOptions& o) { o.listBoards = true; }),
         SwitchFlag("--help", "print this help and exit", [](AppOptions&) {}),
     };
     return table;
@@ -178,10 +197,19 @@ std::optional<std::string> ConvertValue(const FlagSpec& spec, const std::string&
 // Rules between flags, checked once every flag is read.
 std::optional<std::string> CheckCombination(const AppOptions& o) {
     if (o.at && o.screenshot.empty()) return std::string("--at needs --screenshot");
-    if ((o.boot || !o.level.empty()) && !o.headless) return std::string(o.boot ? "--boot" : "--level") + " needs --headless";
-    if (o.boot && !o.level.empty()) return std::string("--boot and --level cannot be used together");
-    if (o.level.empty() && (o.variant || o.skipAfter))
-        return std::string(o.variant ? "--variant" : "--skip-after") + " needs --level";
+    const bool board = !o.board.empty();
+    if ((o.boot || !o.level.empty() || board) && !o.headless)
+        return std::string(o.boot ? "--boot" : board ? "--board" : "--level") + " needs --headless";
+    // One run at a time: the first two given of --boot, --level and --board name the clash.
+    std::vector<std::string> runs;
+    if (o.boot) runs.push_back("--boot");
+    if (!o.level.empty()) runs.push_back("--level");
+    if (board) runs.push_back("--board");
+    if (runs.size() > 1) return runs[0] + " and " + runs[1] + " cannot be used together";
+    if (o.level.empty() && !board && (o.variant || o.skipAfter))
+        return std::string(o.variant ? "--variant" : "--skip-after") + " needs --level or --board";
+    if (!board && (o.withoutMiniGames || !o.levels.empty()))
+        return std::string(o.withoutMiniGames ? "--without-minigames" : "--levels") + " needs --board";
     return std::nullopt;
 }
 
@@ -233,6 +261,7 @@ ParseResult ParseFlags(std::span<const std::string> args, const std::vector<Flag
         spec->apply(result.options, value);
     }
     if (auto error = CheckCombination(result.options)) return Fail(*error);
+    if (!result.options.board.empty() && !result.options.maxSecondsGiven) result.options.maxSeconds = 7200;
     return result;
 }
 

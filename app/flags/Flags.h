@@ -27,6 +27,11 @@ struct AppOptions {
     double maxSeconds = 600;             // simulated seconds before an unfinished level run fails
     std::optional<double> skipAfter;     // press skip this many seconds after it is offered
     bool listLevels = false;             // print the registered minigame ids and exit
+    std::string board;                   // headless: play this board with bots to its podium
+    bool withoutMiniGames = false;       // the board's rounds follow one another without minigames
+    std::vector<std::string> levels;     // the board's minigame pool; empty: a random pick
+    bool listBoards = false;             // print the registered board ids and exit
+    bool maxSecondsGiven = false;        // --max-seconds was given (else 600 a level, 7200 a board)
 };
 
 enum class FlagKind { None, Int, Float, String, Path, Enum };

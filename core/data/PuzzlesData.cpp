@@ -28,6 +28,12 @@ const std::vector<std::string>* PuzzlesData::GetScenes(std::string_view id) cons
     return p ? &p->scenes : nullptr;
 }
 
+std::string PuzzlesData::GetIdByScene(std::string_view scene) const {
+    for (const auto& p : puzzles)
+        if (std::find(p.scenes.begin(), p.scenes.end(), scene) != p.scenes.end()) return p.id;
+    return {};
+}
+
 std::string PuzzlesData::GetLabel(std::string_view id) const {
     const Puzzle* p = GetPuzzle(id);
     return p ? p->label.GetLocalizedString() : std::string();

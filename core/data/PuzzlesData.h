@@ -20,6 +20,8 @@ public:
     std::string GetIcon(std::string_view id) const;
     int GetPrize(std::string_view id) const;
     const std::vector<std::string>* GetScenes(std::string_view id) const;
+    // The id of the record listing that scene; empty when none does.
+    std::string GetIdByScene(std::string_view scene) const;
     std::string GetLabel(std::string_view id) const;
     std::string GetDescription(std::string_view id) const;
     std::vector<std::string> GetFreeIds(const std::vector<std::string>& picked) const;

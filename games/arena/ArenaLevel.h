@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/Game.h"
@@ -29,6 +30,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/math/TimeText.h"
 #include "ui/Screen.h"
 #include "ui/game/ScreenGame.h"
@@ -62,9 +64,11 @@ struct ArenaSeat : General::Common::IPlayer {
     Players player;
     float time = 0;     // the play time when the seat went out
     bool dead = false;  // out of play; set once
+    bool ai = false;    // the seat's bot flag, for games without bot objects
     PlayerData data;
     engine::Ref<TPawn> pawn;
     engine::Ref<TBot> bot;
+    engine::Ref<engine::GameObject> widget;  // the game's per-seat widget, when it makes one
 
     TPawn* Pawn() const { return pawn.Get(); }
     TBot* Bot() const { return bot.Get(); }
@@ -186,6 +190,7 @@ public:
         for (auto& seat : _players) {
             if (seat.dead) continue;
             seat.time = _timer + SurvivorBonus;
+            if (ShowsScoreLabels()) HideScoreLabel(seat);
             if (!seat.BotActive()) HideControls(seat);
         }
         StopAtEnd();
@@ -203,11 +208,13 @@ public:
             if (seat->dead && GuardsRepeatedOut()) return;
             BookOut(*seat);
             OnSeatOut(*seat, killer);
+            if (ShowsScoreLabels()) HideScoreLabel(*seat);
             if (TBot* bot = seat->Bot(); bot && bot->isActive) bot->isActive = false;
             else HideControls(*seat);
             if (killer)
                 if (TSeat* credited = FindSeat(*killer)) CreditKill(*credited, *seat);
-            if (CameraFollowsPawns())
+            // The pawn whose out ends the match stays in view.
+            if (CameraFollowsPawns() && !GameEnded())
                 if (auto* rig = Framework::CameraFollow::Existing())
                     if (TPawn* pawn = seat->Pawn()) rig->RemoveTarget(pawn->Body());
         }
@@ -220,7 +227,14 @@ public:
         UpdateAlways(dt);
         if (_gamePaused || !_gameStarted) return;
         _timer += dt;
+        UpdateRunning(dt);
         for (auto& seat : _players) UpdateSeat(seat, dt);
+    }
+
+    void OnDestroy() override {
+        for (auto& seat : _players)
+            if (auto* widget = seat.widget.Get()) engine::World::Destroy(widget);
+        Level::OnDestroy();
     }
 
     // The physics tick.
@@ -256,16 +270,40 @@ protected:
     virtual void PlayStartSound() { General::Common::SoundOneShot::Play(General::Common::SoundType::StartLevel, 0.4f, 0); }
     // The controls shown when the countdown starts.
     virtual void ShowControlsAtStart(TSeat& seat) {
+        if (ShowsScoreLabels()) ShowScoreLabel(seat, 0);
         if (!seat.BotActive()) ShowControls(seat, 0);
     }
-    // The controls at a pause (hidden at once) and a resume (shown after a second).
+    // The controls at a pause (hidden at once) and a resume (shown after a second); score
+    // labels hide and come back at once.
     virtual void ShowControlsAtPause(TSeat& seat, bool pause) {
-        if (seat.dead || seat.BotActive()) return;
+        if (seat.dead) return;
+        if (ShowsScoreLabels()) {
+            if (pause) HideScoreLabel(seat);
+            else ShowScoreLabel(seat, 0);
+        }
+        if (seat.BotActive()) return;
         if (pause) HideControls(seat);
         else ShowControls(seat, ControlsReturnDelay);
     }
     // Frame work that runs even while paused or not started (decor, navigation).
     virtual void UpdateAlways(float /*dt*/) {}
+
+    // ---- Hooks of the one-button family. ----
+    // Frame work while play runs, after the play time and before the seats (pickup clocks).
+    virtual void UpdateRunning(float /*dt*/) {}
+    // Whether every seat's score label shows at the start and hides at a pause, an out and the end.
+    virtual bool ShowsScoreLabels() const { return false; }
+    // A seat's own widget (an ammunition row, a power bar), made under the parent of its score
+    // label before its pawn is set up and destroyed with the level; null for none.
+    virtual engine::GameObject* MakeSeatWidget(const Game::Player& /*seat*/, engine::Transform* /*parent*/) {
+        return nullptr;
+    }
+    static void ShowScoreLabel(TSeat& seat, float delay) {
+        auto tween = UI::Screens::Screen::TransitionShow(seat.data.scoresTransition);
+        if (delay > 0) tween.SetDelay(delay);
+        tween.Play();
+    }
+    static void HideScoreLabel(TSeat& seat) { UI::Screens::Screen::TransitionHide(seat.data.scoresTransition).Play(); }
     virtual void UpdateSeat(TSeat& seat, float dt) {
         if (TPawn* pawn = seat.Pawn()) pawn->OnUpdate(dt);
         if (TBot* bot = seat.Bot(); bot && bot->isActive) bot->OnUpdate(dt);
@@ -281,6 +319,23 @@ protected:
     virtual void CreditKill(TSeat& /*killer*/, TSeat& /*victim*/) {}
     // The game's stop at the end (bots, spawners), before the ranking.
     virtual void StopAtEnd() {}
+
+    // ---- Seat and play hooks of the survival and steering games; their defaults keep the
+    // arena games as they are. ----
+
+    // The pawn and bot a seat takes (`index` in the match's seats): by colour.
+    virtual std::pair<TPawn*, TBot*> SeatActors(const Game::Player& seat, int /*index*/) {
+        return {FindPawn(seat.player), FindBot(seat.player)};
+    }
+    // Whether a seat can take part; a refused seat gets no record (logged as an error).
+    virtual bool SeatIsPlayable(int /*seat*/) { return true; }
+    // An awaited step after the seat loop, before the level reports ready.
+    virtual engine::Routine AfterSeatsAsync() { return NoSetUp(); }
+    // Once, when play first runs: at the start countdown's event step, or at the resume's when
+    // a pause cut it; never after the end.
+    virtual void OnFirstPlay() {}
+    // After a verdict that neither ended the match nor offered the skip.
+    virtual void OnOpenVerdict() {}
     // A seat's result text.
     virtual std::string SeatResult(const TSeat& seat) {
         if (!seat.dead) return winnerString.GetLocalizedString();
@@ -344,6 +399,10 @@ protected:
         _gamePaused = false;
         engine::Time::SetTimeScale(1);
         ResumePlay();
+        if (!_played && _gameStarted) {
+            _played = true;
+            OnFirstPlay();
+        }
         return true;
     }
     // A pause in the countdown cuts it; one in the end delay holds the delay; before the
@@ -410,7 +469,8 @@ private:
         _players.clear();
         auto* screen = Screen();
         const auto seats = _game.players;
-        for (const auto& gp : seats) {
+        for (int index = 0; index < int(seats.size()); ++index) {
+            const auto& gp = seats[std::size_t(index)];
             PlayerData data;
             if (screen) {
                 PlayerData* found = screen->DataOf(gp.player);
@@ -422,17 +482,27 @@ private:
                 data = *found;
             }
             data.player = gp.player;
-            TBot* bot = FindBot(gp.player);
+            if (!SeatIsPlayable(index)) {
+                engine::Log::Errorf("{}: the {} seat cannot play; it takes no part", id,
+                                    General::Enums::PlayersName(gp.player));
+                continue;
+            }
+            auto [seatPawn, bot] = SeatActors(gp, index);
             if (bot) SetUpBot(*bot, gp);
-            engine::Ref<TPawn> pawn(FindPawn(gp.player));
+            engine::Ref<engine::GameObject> widget;
+            if (auto* label = data.scores.Get()) widget = MakeSeatWidget(gp, label->transform().parent());
+            engine::Ref<TPawn> pawn(seatPawn);
             if (pawn) {
                 co_await SetUpPawn(*pawn, gp, data);
                 if (pawn && CameraFollowsPawns())
                     if (auto* rig = Framework::CameraFollow::Instance()) rig->AddTarget(pawn->Body());
             }
             _players.emplace_back(gp.player, std::move(data), pawn.Get(), bot);
+            _players.back().ai = gp.ai;
+            _players.back().widget = widget;
         }
         AfterSeats();
+        co_await AfterSeatsAsync();
         BecomeReady();
     }
 
@@ -441,12 +511,15 @@ private:
         _verdictAsked = false;
         if (_state == MatchState::Ended) co_return;
         if (GameEnded()) EndGame(EndDelay);
-        else if (CanSkip())
+        else if (CanSkip()) {
             if (auto* screen = Screen()) screen->ShowSkip();
+        } else
+            OnOpenVerdict();
     }
 
     MatchState _state = MatchState::Created;
     bool _verdictAsked = false;
+    bool _played = false;  // OnFirstPlay ran
     unsigned long long _outFrame = ~0ull;
     float _outTime = 0;
 };

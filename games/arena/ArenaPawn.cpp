@@ -104,46 +104,4 @@ void ArenaPawn::Release() {
     OnRelease(Playing());
 }
 
-engine::Routine LoadAvatar(std::string characterId, engine::Ref<engine::Transform> anchor, Players colour,
-                           std::shared_ptr<engine::Ref<Avatar>> out) {
-    const auto* data = General::Common::DataManager::Existing();
-    const auto* characters = data ? data->GetCharacters() : nullptr;
-    const std::string key = characters ? characters->GetAvatarReference(characterId) : std::string();
-    std::string failure;
-    if (key.empty()) failure = "has no avatar key";
-    else if (!engine::Templates::IsRegistered(key)) failure = "has no avatar template '" + key + "'";
-    else {
-        auto op = engine::Templates::InstantiateAsync(key, anchor.Get());
-        co_await op;
-        engine::GameObject* go = op->failed() || !op->result ? nullptr : *op->result;
-        Avatar* avatar = go ? go->GetComponent<Avatar>() : nullptr;
-        if (avatar) {
-            *out = avatar;
-            co_return;
-        }
-        failure = go ? "avatar '" + key + "' has no Avatar component" : "avatar '" + key + "' failed to load: " + op->error();
-        if (go) engine::World::Destroy(go);
-    }
-    engine::Log::Errorf("Character '{}' {}; the {} seat plays with a plain look", characterId, failure,
-                        General::Enums::PlayersName(colour));
-    if (anchor) *out = MakePlainAvatar(anchor.Get(), colour, characterId);
-}
-
-Avatar* MakePlainAvatar(engine::Transform* anchor, Players colour, const std::string& characterId) {
-    auto* root = engine::GameObject::Create("Avatar (plain)", anchor);
-    auto* avatar = root->AddComponent<Avatar>();
-    auto* bodyGo = engine::GameObject::Create("Body", &root->transform());
-    auto* sprite = bodyGo->AddComponent<engine::SpriteRenderer>();
-    const std::string face = "face/" + characterId;
-    if (engine::SpriteAtlas::Shared().Has(face)) {
-        sprite->SetSpriteName(face);
-    } else {
-        sprite->SetSpriteName("shape/circle");
-        sprite->color = General::Enums::Global::ColorOf(colour);
-    }
-    avatar->body = &bodyGo->transform();
-    avatar->animator = bodyGo->AddComponent<General::Common::Animator>();
-    return avatar;
-}
-
 } // namespace Quorrel::Frolix::Games::Arena

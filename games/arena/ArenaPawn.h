@@ -7,6 +7,7 @@
 #include "core/JoystickType.h"
 #include "core/Players.h"
 #include "core/avatar/Avatar.h"
+#include "core/avatar/AvatarLoad.h"
 #include "engine/base/Event.h"
 #include "engine/base/Types.h"
 #include "engine/core/Behaviour.h"
@@ -87,11 +88,8 @@ private:
     engine::Subscription _down = 0, _drag = 0, _up = 0, _click = 0;
 };
 
-// The character's avatar under `anchor`. A character without an avatar key or a load that fails
-// logs an error and gets a plain look (its face, or a disc of the seat colour), so the seat
-// plays on and the set-up never hangs.
-engine::Routine LoadAvatar(std::string characterId, engine::Ref<engine::Transform> anchor, Players colour,
-                           std::shared_ptr<engine::Ref<General::Common::Avatar>> out);
-General::Common::Avatar* MakePlainAvatar(engine::Transform* anchor, Players colour, const std::string& characterId);
+// The avatar loaders live in the core now; the arena's callers keep these names.
+using General::Common::LoadAvatar;
+using General::Common::MakePlainAvatar;
 
 } // namespace Quorrel::Frolix::Games::Arena

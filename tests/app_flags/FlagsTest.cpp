@@ -58,6 +58,21 @@ TEST(AppFlags, GoodArgumentListsFillTheOptions) {
          },
          "level with every option"},
         {{"--list-levels"}, [](const AppOptions& o) { return o.listLevels; }, "list of levels"},
+        {{"--headless", "--board", "Ludo"},
+         [](const AppOptions& o) {
+             return o.board == "Ludo" && o.maxSeconds == 7200 && !o.withoutMiniGames && o.levels.empty();
+         },
+         "board with its defaults"},
+        {{"--headless", "--board", "Ludo", "--without-minigames", "--variant", "0", "--skip-after", "2", "--max-seconds",
+          "90", "--players", "2"},
+         [](const AppOptions& o) {
+             return o.withoutMiniGames && o.variant == 0 && o.skipAfter == 2.0 && o.maxSeconds == 90 && o.players == 2;
+         },
+         "board without minigames, every option"},
+        {{"--headless", "--board", "Ludo", "--levels", "Race,,TicTacToe,"},
+         [](const AppOptions& o) { return o.levels == std::vector<std::string>{"Race", "TicTacToe"}; },
+         "board with a minigame pool"},
+        {{"--list-boards"}, [](const AppOptions& o) { return o.listBoards; }, "list of boards"},
     };
     for (const auto& c : cases) {
         auto r = Parse(c.args);
@@ -96,8 +111,13 @@ TEST(AppFlags, BadArgumentListsExitTwoNamingTheFlag) {
         {{"--boot"}, "frolix: --boot needs --headless"},
         {{"--level", "Bombers"}, "frolix: --level needs --headless"},
         {{"--headless", "--boot", "--level", "Bombers"}, "frolix: --boot and --level cannot be used together"},
-        {{"--headless", "--variant", "1"}, "frolix: --variant needs --level"},
-        {{"--headless", "--skip-after", "1"}, "frolix: --skip-after needs --level"},
+        {{"--headless", "--variant", "1"}, "frolix: --variant needs --level or --board"},
+        {{"--board", "Ludo"}, "frolix: --board needs --headless"},
+        {{"--headless", "--level", "Race", "--board", "Ludo"}, "frolix: --level and --board cannot be used together"},
+        {{"--headless", "--boot", "--board", "Ludo"}, "frolix: --boot and --board cannot be used together"},
+        {{"--headless", "--without-minigames"}, "frolix: --without-minigames needs --board"},
+        {{"--headless", "--level", "Race", "--levels", "Race"}, "frolix: --levels needs --board"},
+        {{"--headless", "--skip-after", "1"}, "frolix: --skip-after needs --level or --board"},
         {{"--headless", "--level", "Bombers", "--players", "5"}, "frolix: --players must be at most 4, got '5'"},
         {{"--headless", "--level", "Bombers", "--players", "0"}, "frolix: --players must be at least 1, got '0'"},
     };

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/avatar/Avatar.h"
+#include "core/camera/CameraFollow.h"
 #include "engine/core/Scene.h"
 #include "games/arena/ArenaLevel.h"
 #include "games/arena/ArenaPawn.h"
@@ -50,6 +51,29 @@ struct TestSeat : Games::Arena::ArenaSeat<TestPawn, TestBot> {
 class TestArena : public Games::Arena::ArenaLevel<TestSeat> {
 public:
     static inline int rankings = 0;  // EndGame runs that ranked
+    // The one-button family's hooks, off unless a test turns them on.
+    static inline bool scoreLabels = false;
+    static inline bool makeWidgets = false;
+    static inline bool followPawns = false;  // the scene gets a camera rig that follows the pawns
+    struct RunningCall {
+        float timer;
+        int pawnUpdates;  // of the Blue pawn, when UpdateRunning ran
+    };
+    std::vector<RunningCall> runningCalls;
+    int widgetsBeforeInit = 0;  // widgets made while their pawn had no avatar yet
+
+    bool ShowsScoreLabels() const override { return scoreLabels; }
+    bool CameraFollowsPawns() const override { return followPawns; }
+    void UpdateRunning(float) override {
+        const TestPawn* blue = FindPawn(Players::Blue);
+        runningCalls.push_back({_timer, blue ? blue->updates : -1});
+    }
+    engine::GameObject* MakeSeatWidget(const Game::Player& seat, engine::Transform* parent) override {
+        if (!makeWidgets) return nullptr;
+        const TestPawn* pawn = FindPawn(seat.player);
+        widgetsBeforeInit += pawn && !pawn->GetAvatar();
+        return engine::GameObject::Create("Widget " + std::string(General::Enums::PlayersName(seat.player)), parent);
+    }
 
     // Each seat's set-up takes a frame more, as a real avatar's load can.
     engine::Routine SetUpPawn(TestPawn& pawn, const Game::Player& seat, const Games::Arena::PlayerData& data) override {
@@ -73,6 +97,10 @@ public:
 inline constexpr const char* LevelId = "ArenaTest";
 
 inline void BuildArenaTest(engine::Scene&) {
+    if (TestArena::followPawns) {
+        auto* rig = engine::GameObject::Create("Camera Rig")->AddComponent<Quorrel::Framework::CameraFollow>();
+        rig->body = &rig->transform();
+    }
     auto* go = engine::GameObject::Create("ArenaTest");
     auto* level = go->AddComponent<TestArena>();
     level->id = LevelId;
@@ -112,6 +140,9 @@ protected:
     void SetUp() override {
         SpineTest::SetUp();
         TestArena::rankings = 0;
+        TestArena::scoreLabels = false;
+        TestArena::makeWidgets = false;
+        TestArena::followPawns = false;
         Games::LevelRegistry::Register(LevelId, {{LevelId, &BuildArenaTest}});
     }
     void TearDown() override {

@@ -329,3 +329,100 @@ TEST_F(ArenaTest, ResultTextsShowTheTimeAsMinutesSecondsAndHundredths) {
 
 } // namespace
 } // namespace arena
+
+namespace arena {
+namespace {
+
+using TransitionState = UI::Screens::Screen::Transition::State;
+bool Visible(const UI::Screens::Screen::Transition& t) { return t.state() == TransitionState::Shown; }
+bool Hidden(const UI::Screens::Screen::Transition& t) { return t.state() == TransitionState::Hidden; }
+
+// The one-button family's hooks on the test level: the frame step after the play time and
+// before the seats, score labels through start, pause, out and end, a widget per seat made
+// before its pawn and gone with the level, and the seat's bot flag.
+TEST_F(ArenaTest, TheOneButtonHooksRunInTheirPlaces) {
+    TestArena::scoreLabels = true;
+    TestArena::makeWidgets = true;
+    auto* m = Load({false, true, true});
+    ASSERT_TRUE(m && ReadyUp());
+    auto& seats = Level().MutableSeats();
+    ASSERT_EQ(seats.size(), 3u);
+    EXPECT_EQ(Level().widgetsBeforeInit, 3);
+    std::vector<engine::Ref<engine::GameObject>> widgets;
+    for (auto& seat : seats) {
+        ASSERT_TRUE(seat.widget) << int(seat.player);
+        ASSERT_TRUE(seat.data.scores);
+        EXPECT_EQ(seat.widget->transform().parent(), seat.data.scores->transform().parent());
+        EXPECT_EQ(seat.ai, seat.player != Players::Blue);
+        EXPECT_FALSE(Visible(seat.data.scoresTransition));
+        widgets.push_back(seat.widget);
+    }
+    EXPECT_TRUE(Level().runningCalls.empty());
+
+    m->StartGame();
+    ASSERT_TRUE(RunUntil([] { return Level().State() == MatchState::Running; }, 10));
+    for (auto& seat : seats) EXPECT_TRUE(Visible(seat.data.scoresTransition)) << int(seat.player);
+    Frames(30);
+    const auto& calls = Level().runningCalls;
+    ASSERT_GE(calls.size(), 29u);
+    for (std::size_t i = 0; i < calls.size(); ++i) {
+        EXPECT_EQ(calls[i].pawnUpdates, int(i)) << i;  // before this frame's seat update
+        if (i) {
+            EXPECT_GT(calls[i].timer, calls[i - 1].timer);
+        }
+    }
+    EXPECT_FLOAT_EQ(calls.back().timer, Level().Timer());
+
+    Pause(true);
+    const std::size_t paused = calls.size();
+    Frames(30);
+    EXPECT_EQ(calls.size(), paused);
+    for (auto& seat : seats) EXPECT_TRUE(Hidden(seat.data.scoresTransition));
+    Pause(false);
+    ASSERT_TRUE(RunUntil([] { return Level().State() == MatchState::Running; }, 10));
+    for (auto& seat : seats) EXPECT_TRUE(Visible(seat.data.scoresTransition));
+
+    Level().Dead(Players::Green);
+    Frames(30);
+    EXPECT_TRUE(Hidden(Level().FindSeat(Players::Green)->data.scoresTransition));
+    EXPECT_TRUE(Visible(Level().FindSeat(Players::Red)->data.scoresTransition));
+    Level().Dead(Players::Red);
+    Frames(2);
+    ASSERT_EQ(Level().State(), MatchState::Ended);
+    const std::size_t ended = calls.size();
+    Frames(30);
+    EXPECT_TRUE(Hidden(Level().FindSeat(Players::Blue)->data.scoresTransition));
+    EXPECT_EQ(Level().runningCalls.size(), ended);
+
+    engine::World::Destroy(&Level().gameObject());
+    Frames(1);
+    for (auto& w : widgets) EXPECT_FALSE(w);
+}
+
+// A pawn out of play leaves the camera's targets, but the one whose out ends the match stays
+// in view.
+TEST_F(ArenaTest, TheCameraKeepsThePawnWhoseOutEndsTheMatch) {
+    TestArena::followPawns = true;
+    auto* m = Play({true, true, true});
+    ASSERT_TRUE(m);
+    auto* rig = Quorrel::Framework::CameraFollow::Existing();
+    ASSERT_TRUE(rig);
+    const auto followed = [rig](Players colour) {
+        const auto* body = TestArena::Running()->FindPawn(colour)->Body();
+        for (const auto& t : rig->Targets())
+            if (t.Get() == body) return true;
+        return false;
+    };
+    EXPECT_EQ(rig->Targets().size(), 3u);
+    Level().Dead(Players::Blue);
+    EXPECT_FALSE(followed(Players::Blue));
+    Frames(5);
+    Level().Dead(Players::Green);
+    EXPECT_TRUE(followed(Players::Green));
+    EXPECT_TRUE(followed(Players::Red));
+    RunToHandOver(m);
+    EXPECT_EQ(TestArena::rankings, 1);
+}
+
+} // namespace
+} // namespace arena

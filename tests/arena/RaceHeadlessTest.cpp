@@ -13,6 +13,7 @@
 #include "games/onebutton/race/Race.h"
 #include "games/onebutton/race/RaceScene.h"
 #include "tests/support/BotRun.h"
+#include "tests/support/ResultText.h"
 
 namespace arena {
 namespace {
@@ -22,12 +23,7 @@ using General::Enums::Difficult;
 using General::Enums::Players;
 using Testing::BotRun;
 
-// "mm:ss.ff" back to seconds; -1 when the text is not one.
-double Seconds(const std::string& text) {
-    int minutes = 0, seconds = 0, hundredths = 0;
-    if (std::sscanf(text.c_str(), "%d:%d.%d", &minutes, &seconds, &hundredths) != 3) return -1;
-    return minutes * 60 + seconds + hundredths / 100.0;
-}
+using Testing::ResultSeconds;
 
 class RaceHeadlessTest : public Testing::BotRunTest {};
 
@@ -54,7 +50,7 @@ TEST_F(RaceHeadlessTest, BotsRaceToTheLineAndRankByTheirTimes) {
             double last = 0, slowest = 0;
             int lastRank = -1;
             for (const auto& p : out.game.players) {
-                const double t = Seconds(p.result);
+                const double t = ResultSeconds(p.result);
                 ASSERT_GE(t, 0) << p.result;
                 slowest = std::max(slowest, t);
                 EXPECT_TRUE(p.ai);

@@ -19,6 +19,9 @@ public:
         Map::StartPuzzle();
         ++starts;
     }
+    General::Common::Puzzle* GetPuzzle() override { return CurrentPuzzle(); }
+    engine::Routine CreatePuzzle() override { co_return; }
+    void SkipMove() override {}
 };
 
 class BoardTest : public SpineTest {

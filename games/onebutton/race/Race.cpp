@@ -4,27 +4,18 @@
 
 namespace Quorrel::Frolix::Games::Race {
 
-namespace {
-const char* DifficultName(Difficult d) {
-    switch (d) {
-    case Difficult::Easy: return "Easy";
-    case Difficult::Medium: return "Medium";
-    case Difficult::Hard: return "Hard";
-    }
-    return "?";
-}
-} // namespace
+using General::Enums::DifficultLabel;
 
 RangeTime Race::RangeFor(Difficult difficult) const {
     for (const auto& row : ranges)
         if (row.difficult == difficult) return row;
     for (const auto& row : ranges)
         if (row.difficult == Difficult::Medium) {
-            engine::Log::Errorf("Race has no tap interval for {}; its bots use the Medium row", DifficultName(difficult));
+            engine::Log::Errorf("Race has no tap interval for {}; its bots use the Medium row", DifficultLabel(difficult));
             return row;
         }
     engine::Log::Errorf("Race has no tap interval for {} nor Medium; its bots tap every {} to {} s",
-                        DifficultName(difficult), FallbackRange.min, FallbackRange.max);
+                        DifficultLabel(difficult), FallbackRange.min, FallbackRange.max);
     return FallbackRange;
 }
 

@@ -3,6 +3,7 @@
 #include "core/Global.h"
 #include "core/camera/CameraFollow.h"
 #include "core/level/LevelRegistry.h"
+#include "core/utils/SceneSprite.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/Collider2D.h"
@@ -16,6 +17,7 @@ namespace Quorrel::Frolix::Games::Race {
 
 namespace {
 
+using General::Common::AddSizedSprite;
 using General::Enums::AllPlayers;
 
 // Layout, world units. A lane per colour, Blue on top.
@@ -35,17 +37,8 @@ constexpr float RunnerStop = TrackEnd - RunnerSize;
 // scores and below the top ones and the pause button.
 constexpr engine::Rect TrackView{0.22f, 0.14f, 0.56f, 0.71f};
 const engine::Color Backdrop = engine::Color::FromRGBA8(27, 39, 66);
-constexpr float SpritePixelsPerUnit = 100;
 
 float LaneY(int index) { return (1.5f - float(index)) * LaneGap; }
-
-void Sprite(engine::GameObject* go, const char* name, engine::Vec2 worldSize, engine::Vec2 spritePixels, int order) {
-    auto* sprite = go->AddComponent<engine::SpriteRenderer>();
-    sprite->SetSpriteName(name);
-    sprite->sortingOrder = order;
-    go->transform().SetLocalScale({worldSize.x * SpritePixelsPerUnit / spritePixels.x,
-                                   worldSize.y * SpritePixelsPerUnit / spritePixels.y, 1});
-}
 
 } // namespace
 
@@ -68,7 +61,7 @@ void BuildRace(engine::Scene&) {
         const Players colour = AllPlayers[i];
         auto* lane = engine::GameObject::Create("Lane " + std::string(General::Enums::PlayersName(colour)), &track->transform());
         lane->transform().SetPosition({(TrackStart + TrackEnd) / 2, LaneY(i), 1});
-        Sprite(lane, "game/race_lane", {TrackEnd - TrackStart, LaneHeight}, {64, 64}, -10);
+        AddSizedSprite(lane, "game/race_lane", {TrackEnd - TrackStart, LaneHeight}, {64, 64}, -10);
 
         auto* runnerGo = engine::GameObject::Create("Racer " + std::string(General::Enums::PlayersName(colour)));
         runnerGo->SetTag("Player");
@@ -94,7 +87,7 @@ void BuildRace(engine::Scene&) {
     line->SetSize({0.2f, trackHeight});
     line->SetTrigger(true);
     auto* look = engine::GameObject::Create("Finish Look", &finish->transform());
-    Sprite(look, "game/race_finish", {0.6f, trackHeight}, {32, 128}, -5);
+    AddSizedSprite(look, "game/race_finish", {0.6f, trackHeight}, {32, 128}, -5);
 
     // The screen around the track's view.
     auto* backdropGo = engine::GameObject::Create("Backdrop Camera");

@@ -1,0 +1,11 @@
+// The one-button games with four hard bots, played headless to their results.
+#include "bench/HeadlessMatch.h"
+
+int main(int argc, char** argv) {
+    bench::RegisterFourBots("FourHardBots", {"Barrels"});
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

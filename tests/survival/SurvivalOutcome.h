@@ -1,0 +1,74 @@
+#pragma once
+// The outcome every bot run of a survival game must show: the seats still in share the top rank,
+// the others rank by their value (time or score), larger first, ties shared; each result is the
+// winner text, a time "mm:ss.ff" or a whole number; one end and one hand-over; no coins when
+// only bots played.
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/support/BotRun.h"
+
+namespace survival {
+
+// A result text's value: "mm:ss.ff" as seconds, or a whole number; false when it is neither.
+inline bool ResultValue(const std::string& text, double& value) {
+    int minutes = 0, seconds = 0, hundredths = 0;
+    char tail = 0;
+    if (std::sscanf(text.c_str(), "%2d:%2d.%2d%c", &minutes, &seconds, &hundredths, &tail) == 3 && text.size() == 8) {
+        value = minutes * 60 + seconds + hundredths / 100.0;
+        return true;
+    }
+    long whole = 0;
+    if (std::sscanf(text.c_str(), "%ld%c", &whole, &tail) == 1) {
+        value = double(whole);
+        return true;
+    }
+    return false;
+}
+
+inline void ExpectSurvivalOutcome(const Quorrel::Frolix::Testing::BotRun::Result& out, const std::string& winnerText) {
+    ASSERT_TRUE(out.ended) << out.error;
+    EXPECT_EQ(out.endRuns, 1);
+    EXPECT_EQ(out.handOvers, 1);
+    struct Row {
+        bool in;
+        double value;
+        int rank;
+    };
+    std::vector<Row> rows;
+    bool botsOnly = true;
+    for (const auto& p : out.game.players) {
+        botsOnly = botsOnly && p.ai;
+        Row row{p.result == winnerText, 0, p.rank};
+        if (!row.in) {
+            EXPECT_TRUE(ResultValue(p.result, row.value)) << "result '" << p.result << "'";
+        }
+        rows.push_back(row);
+    }
+    if (botsOnly) {
+        EXPECT_EQ(out.coins, 0);
+        EXPECT_EQ(out.pendingCoins, 0);
+    }
+    // The expected rank: how many groups rank above; every seat tied ranks -1.
+    const auto better = [](const Row& a, const Row& b) {
+        if (a.in != b.in) return a.in;
+        return !a.in && a.value > b.value + 0.005;
+    };
+    bool allTie = true;
+    for (const auto& a : rows)
+        for (const auto& b : rows) allTie = allTie && !better(a, b);
+    for (const auto& row : rows) {
+        std::vector<const Row*> above;
+        for (const auto& other : rows)
+            if (better(other, row) &&
+                std::none_of(above.begin(), above.end(), [&](const Row* seen) { return !better(*seen, other) && !better(other, *seen); }))
+                above.push_back(&other);
+        EXPECT_EQ(row.rank, allTie ? -1 : int(above.size())) << "value " << row.value << (row.in ? " (in)" : "");
+    }
+}
+
+} // namespace survival
