@@ -25,7 +25,19 @@ using Testing::BotRun;
 
 using Testing::ResultSeconds;
 
-class RaceHeadlessTest : public Testing::BotRunTest {};
+class RaceHeadlessTest : public Testing::BotRunTest {
+protected:
+    // Blue played by a person, the other three seats by bots.
+    static BotRun::Request PersonAgainstThreeBots(Difficult difficulty, std::uint32_t seed) {
+        BotRun::Request request;
+        request.level = "Race";
+        request.bots = 3;
+        request.difficulty = difficulty;
+        request.people = {Players::Blue};
+        request.seed = seed;
+        return request;
+    }
+};
 
 TEST_F(RaceHeadlessTest, BotsRaceToTheLineAndRankByTheirTimes) {
     for (Difficult difficulty : {Difficult::Easy, Difficult::Medium, Difficult::Hard})
@@ -85,12 +97,7 @@ TEST_F(RaceHeadlessTest, ASeedReplaysTheSameRace) {
 
 // A person who taps seven times a second beats three easy bots and wins the prize.
 TEST_F(RaceHeadlessTest, AFastTappingPersonWinsThePrize) {
-    BotRun::Request request;
-    request.level = "Race";
-    request.bots = 3;
-    request.difficulty = Difficult::Easy;
-    request.people = {Players::Blue};
-    request.seed = 5;
+    BotRun::Request request = PersonAgainstThreeBots(Difficult::Easy, 5);
     double next = 0;
     request.onFrame = [&next](double t) {
         auto* race = dynamic_cast<Games::Race::Race*>(Games::Level::Existing());
@@ -114,12 +121,7 @@ TEST_F(RaceHeadlessTest, AFastTappingPersonWinsThePrize) {
 // begin, every runner stays on its lane and in the view (a person tapping twelve times a second
 // runs on far past the line), and no seat's button lies over the track's view.
 TEST_F(RaceHeadlessTest, TheTrackStaysInViewAndClearOfTheButtons) {
-    BotRun::Request request;
-    request.level = "Race";
-    request.bots = 3;
-    request.difficulty = Difficult::Hard;
-    request.people = {Players::Blue};
-    request.seed = 3;
+    BotRun::Request request = PersonAgainstThreeBots(Difficult::Hard, 3);
     if (!engine::SpriteAtlas::Shared().Has("game/race_lane"))
         engine::SpriteAtlas::Load(engine::Assets::Path("sprites.json").string());
     int frames = 0, outOfView = 0, offLane = 0, covered = 0, rings = 0;
