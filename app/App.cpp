@@ -2,16 +2,22 @@
 
 #include <SDL.h>
 
+#include <dlfcn.h>
+
+#include <atomic>
+#include <csignal>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
+#include <thread>
 
 #include "app/TestScene.h"
 #include "engine/base/Assets.h"
 #include "engine/base/Clock.h"
 #include "engine/base/DataFolder.h"
+#include "engine/base/FileStore.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/base/WorkerPool.h"
@@ -26,6 +32,7 @@
 #include "engine/core/World.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/SpriteAtlas.h"
+#include "engine/render/Text.h"
 
 namespace app {
 namespace fs = std::filesystem;
@@ -82,6 +89,42 @@ void RemoveFrameHooks() {
     engine::Graphics::SetCanvas(nullptr);
 }
 
+// ---- Losing the display --------------------------------------------------------------------
+// Xlib ends the process with exit() when its connection breaks (the server went away, or the
+// window was killed): static objects would then die under the worker, watchdog and audio
+// threads. The game leaves as on a pause instead: it saves, stops its own threads and goes.
+std::thread::id g_mainThread;
+
+[[noreturn]] void LeaveAfterLostDisplay() {
+    static std::atomic<bool> leaving{false};
+    if (!leaving.exchange(true) && std::this_thread::get_id() == g_mainThread) {
+        engine::Log::Error("The display was lost; the game saved and quit");
+        engine::World::SendApplicationPause(true);
+        engine::WorkerPool::WaitIdle();
+        engine::AudioSystem::Shutdown();
+        engine::Log::SetFile("");
+    } else {
+        std::fputs("frolix: the display was lost\n", stderr);
+    }
+    std::fflush(nullptr);
+    std::_Exit(1);
+}
+
+int OnDisplayIoError(void*) { LeaveAfterLostDisplay(); }
+
+// The handler goes into the Xlib the video driver loaded; other drivers have nothing to catch.
+void CatchLostDisplay() {
+    g_mainThread = std::this_thread::get_id();
+    // A write to a closed connection must come back as an error, not end the game by a signal.
+    std::signal(SIGPIPE, SIG_IGN);
+    void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+    if (!xlib) return;
+    using Handler = int (*)(void*);
+    using SetHandler = Handler (*)(Handler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(xlib, "XSetIOErrorHandler"))) set(&OnDisplayIoError);
+    dlclose(xlib);  // still loaded by the driver
+}
+
 bool SaveScreenshot(engine::Canvas2D& canvas, const std::string& path) {
     if (canvas.SavePNG(path)) {
         engine::Log::Infof("Screenshot saved to {}", path);
@@ -95,6 +138,40 @@ bool SaveScreenshot(engine::Canvas2D& canvas, const std::string& path) {
 
 void SetFirstScene(std::function<void()> loadFirstScene) { S().firstScene = std::move(loadFirstScene); }
 void SetHeadlessMode(HeadlessMode mode) { S().headlessMode = std::move(mode); }
+
+namespace {
+// The message in a small window of our own, for a desktop where the system's message box cannot
+// show (no dialog tool, no fonts for it): it closes on a click, a key or the close button.
+void ShowNotice(const std::string& message) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
+    if (auto canvas = engine::WindowCanvas::Create("Frolix", 960, 240)) {
+        engine::TextStyle style;
+        style.size = 30;
+        style.align = engine::HAlign::Center;
+        style.valign = engine::VAlign::Middle;
+        const std::string text = message + "\n\n<size=70%>Click to close</size>";
+        for (bool open = true; open;) {
+            SDL_Event e;
+            while (SDL_PollEvent(&e))
+                if (e.type == SDL_QUIT || e.type == SDL_MOUSEBUTTONUP || e.type == SDL_KEYUP) open = false;
+            canvas->BeginFrame();
+            canvas->Clear(engine::Color::FromRGBA8(27, 39, 66));
+            const float w = float(canvas->Width()), h = float(canvas->Height());
+            canvas->DrawText(text, {w * 0.05f, 0, w * 0.9f, h}, style);
+            canvas->EndFrame();
+            SDL_Delay(30);
+        }
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+} // namespace
+
+int RefuseToStart(const AppOptions& options, const std::string& message, int code) {
+    std::fprintf(stderr, "frolix: %s\n", message.c_str());
+    if (!options.headless && SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Frolix", message.c_str(), nullptr) != 0)
+        ShowNotice(message);
+    return code;
+}
 
 bool Setup(const AppOptions& options) {
     if (!options.assetsDir.empty()) {
@@ -165,6 +242,14 @@ void Shutdown() {
     }
 }
 
+int ReportFailedSaves(const AppOptions& options, int code) {
+    const auto failed = engine::FileStore::FailedWrites();
+    if (!options.headless || failed.count == 0 || code != 0) return code;
+    std::fprintf(stderr, "frolix: %d save(s) failed; the last: '%s': %s\n", failed.count, failed.lastPath.c_str(),
+                 failed.lastError.c_str());
+    return 1;
+}
+
 int RunHeadless(const AppOptions& options) {
     auto canvas = engine::SurfaceCanvas::Create(kCanvasWidth, kCanvasHeight);
     if (!canvas) {
@@ -188,6 +273,18 @@ int RunHeadless(const AppOptions& options) {
         };
         RunResult result = mode.run(options, tick);
         if (!result.json.empty()) std::printf("%s\n", result.json.c_str());
+        if (!options.screenshot.empty()) {
+            if (!options.at) {
+                // The run decides its own end, so the last frame is drawn once it is known.
+                canvas->RequestFrame();
+                engine::World::Tick(kHeadlessFrame);
+                engine::WorkerPool::WaitIdle();
+                if (!SaveScreenshot(*canvas, options.screenshot)) shotFailed = true;
+            } else if (frame < shotFrame) {
+                std::fprintf(stderr, "frolix: --at is past the last frame; no screenshot\n");
+                shotFailed = true;
+            }
+        }
         RemoveFrameHooks();
         return result.exitCode != 0 ? result.exitCode : shotFailed ? 1 : 0;
     }
@@ -221,6 +318,7 @@ int RunWindow(const AppOptions& options) {
         return 1;
     }
     canvas->SetVSync(true);
+    CatchLostDisplay();
     InstallFrameHooks(canvas.get());
     LoadFirstScene();
 

@@ -17,6 +17,12 @@ struct RunResult {
 // Returns false (with a message on stderr) when the run cannot start.
 bool Setup(const AppOptions& options);
 void Shutdown();
+// Refuses the run before anything starts: `message` on stderr and, in the window, in a message
+// box the player closes. Answers `code`.
+int RefuseToStart(const AppOptions& options, const std::string& message, int code);
+// A headless run whose saves failed ends with one line on stderr and exit 1; the window has
+// logged each failure as it came and keeps `code`.
+int ReportFailedSaves(const AppOptions& options, int code);
 
 int RunWindow(const AppOptions& options);
 int RunHeadless(const AppOptions& options);

@@ -6,7 +6,11 @@
 #include "app/App.h"
 
 #ifdef FROLIX_HAS_GAME
+#include <filesystem>
+
+#include "core/AchievementsManager.h"
 #include "core/AppScenes.h"
+#include "core/DataManager.h"
 #include "core/HeadlessRun.h"
 #include "core/level/LevelRegistry.h"
 #include "platform/ads/AdsSimulation.h"
@@ -19,6 +23,21 @@ namespace app {
 namespace {
 using Quorrel::Frolix::General::Common::AppScenes;
 using Quorrel::Frolix::General::Common::HeadlessRun;
+
+// The assets folder must hold the catalogues the game starts from, or nothing it shows makes sense.
+std::string CheckAssets(const std::string& dir) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) return "--assets: '" + dir + "' is not a folder";
+    using Quorrel::Frolix::General::Common::DataManager;
+    std::string missing;
+    for (const char* key : {DataManager::LevelsKey, DataManager::CharactersKey, DataManager::PuzzlesKey,
+                            Quorrel::Frolix::General::Common::AchievementsManager::DataKey})
+        if (!fs::is_regular_file(fs::path(dir) / (std::string(key) + ".json"), ec))
+            missing += (missing.empty() ? "" : ", ") + std::string(key) + ".json";
+    if (missing.empty()) return {};
+    return "--assets: '" + dir + "' lacks the catalogues " + missing;
+}
 
 HeadlessRun::BoardRequest BoardRequestOf(const AppOptions& o) {
     HeadlessRun::BoardRequest request;
@@ -49,6 +68,8 @@ int PrepareGame(AppOptions& options) {
         for (const auto& id : Quorrel::Frolix::Games::LevelRegistry::BoardIds()) std::printf("%s\n", id.c_str());
         return 0;
     }
+    if (!options.assetsDir.empty())
+        if (auto problem = CheckAssets(options.assetsDir); !problem.empty()) return RefuseToStart(options, problem, 2);
     if (!options.level.empty()) {
         const auto* entry = Quorrel::Frolix::Games::LevelRegistry::Find(options.level);
         if (!entry || entry->board) {

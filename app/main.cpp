@@ -15,5 +15,5 @@ int main(int argc, char** argv) {
     if (!app::Setup(options)) return 1;
     int code = options.headless ? app::RunHeadless(options) : app::RunWindow(options);
     app::Shutdown();
-    return code;
+    return app::ReportFailedSaves(options, code);
 }

@@ -6,6 +6,7 @@
 #include "engine/base/DataFolder.h"
 #include "engine/base/FileStore.h"
 #include "engine/base/JsonFile.h"
+#include "engine/base/Preferences.h"
 #include "engine/core/Task.h"
 #include "services/GameServicesManager.h"
 #include "services/ToolsManager.h"
@@ -118,16 +119,21 @@ void SaveManager::Initialize() {
 void SaveManager::OnApplicationPause(bool paused) {
     // A copy that is about to destroy itself holds defaults: it must not write them.
     if (!paused || !IsDontDestroyOnLoad()) return;
+    SaveAll();
+}
+
+void SaveManager::SaveAll() {
     SaveSettings();
     SavePersonal();
+    // The player's other choices (language, bot seats, picked looks) go with the records.
+    engine::Preferences::Save();
 }
 
 void SaveManager::OnDestroy() {
     // A world reset (tests) is not the app quitting: nothing is written then.
     if (IsDontDestroyOnLoad() && _generation == Framework::detail::SingletonGeneration()) {
         _active = false;
-        SaveSettings();
-        SavePersonal();
+        SaveAll();
     }
     _active = false;
     Singleton<SaveManager>::OnDestroy();

@@ -70,6 +70,8 @@ public:
 
 private:
     void Initialize();
+    // Settings, Personal and the preferences, as on a pause.
+    void SaveAll();
     engine::Routine CloudCopy();
     void AdoptCloudCopy(const std::string& text);
 

@@ -49,7 +49,7 @@ void GameServicesManager::OnSignIn(bool success) {
 
 engine::Task<bool> GameServicesManager::PostScore(std::int64_t score) { return PostScore(defaultLeaderBoardId, score); }
 
-engine::Task<bool> GameServicesManager::PostScore(const std::string& leaderBoard, std::int64_t score) {
+engine::Task<bool> GameServicesManager::PostScore(std::string leaderBoard, std::int64_t score) {
     if (!_isInitialized || leaderBoard.empty()) {
         Warn("No initialized, or leaderBoard name is empty!");
         co_return false;
@@ -75,7 +75,7 @@ engine::Task<GameServicesManager::LeaderboardResult> GameServicesManager::LoadLe
 }
 
 engine::Task<GameServicesManager::LeaderboardResult> GameServicesManager::LoadLeaderboard(
-    const std::string& leaderBoard, TimeSpan timeSpan, Scope, int count) {
+    std::string leaderBoard, TimeSpan timeSpan, Scope, int count) {
     if (!_isInitialized || leaderBoard.empty()) {
         Warn("No initialized, or leaderBoard is empty!");
         co_return LeaderboardResult{false, {}};
@@ -162,7 +162,7 @@ engine::Routine GameServicesManager::OpenProfileLater(std::string userId) {
     GameServicesPlatform::ShowCompareProfile(userId);
 }
 
-engine::Task<std::pair<bool, std::string>> GameServicesManager::LoadData(const std::string& key) {
+engine::Task<std::pair<bool, std::string>> GameServicesManager::LoadData(std::string key) {
     using Result = std::pair<bool, std::string>;
     if (!_isInitialized || key.empty()) {
         Warn("No initialized, or container is empty!");
@@ -197,7 +197,7 @@ engine::Task<std::pair<bool, std::string>> GameServicesManager::LoadData(const s
     }
 }
 
-engine::Task<bool> GameServicesManager::SaveData(const std::string& key, const std::string& data) {
+engine::Task<bool> GameServicesManager::SaveData(std::string key, std::string data) {
     if (!_isInitialized || key.empty() || data.empty()) {
         Err("No initialized, or container, or data is empty!");
         co_return false;

@@ -39,7 +39,7 @@ public:
     void Start() override;
 
     engine::Task<LeaderboardResult> LoadLeaderboard(TimeSpan timeSpan, Scope scope, int count);
-    engine::Task<LeaderboardResult> LoadLeaderboard(const std::string& leaderBoard, TimeSpan timeSpan, Scope scope,
+    engine::Task<LeaderboardResult> LoadLeaderboard(std::string leaderBoard, TimeSpan timeSpan, Scope scope,
                                                     int count);
     engine::Task<std::pair<bool, std::optional<platform::UserProfile>>> LoadLocalUser();
     // Fire and forget; an empty id opens the local player's own profile.
@@ -47,11 +47,12 @@ public:
     const std::string& LeaderBoardId() const { return defaultLeaderBoardId; }
 
     engine::Task<bool> PostScore(std::int64_t score);
-    engine::Task<bool> PostScore(const std::string& leaderBoard, std::int64_t score);
+    engine::Task<bool> PostScore(std::string leaderBoard, std::int64_t score);
 
-    // Saved game by key: (success, text).
-    virtual engine::Task<std::pair<bool, std::string>> LoadData(const std::string& key);
-    virtual engine::Task<bool> SaveData(const std::string& key, const std::string& data);
+    // Saved game by key: (success, text). The coroutines keep copies of their texts, which
+    // callers often pass as temporaries.
+    virtual engine::Task<std::pair<bool, std::string>> LoadData(std::string key);
+    virtual engine::Task<bool> SaveData(std::string key, std::string data);
     // The key is the record's simple type name ("Personal").
     template <class T> engine::Task<std::pair<bool, std::string>> LoadData() { return LoadData(detail::ShortTypeName(typeid(T))); }
     template <class T> engine::Task<bool> SaveData(const std::string& data) {

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <fmt/format.h>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 #include <system_error>
 #include <unistd.h>
@@ -18,6 +19,17 @@ namespace {
 
 std::atomic<int> g_failWrites{0};
 std::atomic<unsigned> g_tempCounter{0};
+std::mutex g_failedMutex;
+FileStore::Failures g_failed;
+
+bool Failed(const std::filesystem::path& path, const std::string& error) {
+    Log::Errorf("FileStore: cannot write {}: {}", path.string(), error);
+    std::lock_guard lock(g_failedMutex);
+    ++g_failed.count;
+    g_failed.lastPath = path.string();
+    g_failed.lastError = error;
+    return false;
+}
 
 bool WriteAll(int fd, const char* data, size_t size) {
     while (size > 0) {
@@ -41,6 +53,11 @@ void SyncFolder(const std::filesystem::path& folder) {
 
 } // namespace
 
+FileStore::Failures FileStore::FailedWrites() {
+    std::lock_guard lock(g_failedMutex);
+    return g_failed;
+}
+
 void FileStore::FailNextWrites(int n) { g_failWrites = n < 0 ? 0 : n; }
 
 bool FileStore::WriteAtomic(const std::filesystem::path& path, std::string_view bytes) {
@@ -51,10 +68,7 @@ bool FileStore::WriteAtomic(const std::filesystem::path& path, std::string_view 
     std::filesystem::path temp = path;
     temp += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(g_tempCounter.fetch_add(1));
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        Log::Errorf("FileStore: cannot write {}: {}", path.string(), std::strerror(errno));
-        return false;
-    }
+    if (fd < 0) return Failed(path, std::strerror(errno));
 
     std::string error;
     int failing = g_failWrites.load();
@@ -72,8 +86,7 @@ bool FileStore::WriteAtomic(const std::filesystem::path& path, std::string_view 
     if (error.empty() && std::rename(temp.c_str(), path.c_str()) != 0) error = std::strerror(errno);
     if (!error.empty()) {
         ::unlink(temp.c_str());
-        Log::Errorf("FileStore: cannot write {}: {}", path.string(), error);
-        return false;
+        return Failed(path, error);
     }
     SyncFolder(folder);
     return true;

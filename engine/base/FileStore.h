@@ -25,6 +25,13 @@ public:
     // and logs an error with the reason. Answers the new path, or empty when the rename failed.
     static std::filesystem::path MoveAside(const std::filesystem::path& path, std::string_view reason);
 
+    // Writes that failed since the start; a run reports them when it ends.
+    struct Failures {
+        int count = 0;
+        std::string lastPath, lastError;
+    };
+    static Failures FailedWrites();
+
     // Test hook: the next n writes fail midway, after part of the temporary file is written.
     static void FailNextWrites(int n);
 };

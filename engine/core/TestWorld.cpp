@@ -37,6 +37,9 @@ void ResetAll() {
 
 void TestWorld::Begin() {
     ResetAll();
+    // A Begin without its End (a nested fixture, an aborted case) leaves no folder behind.
+    std::error_code ec;
+    if (!g_dir.empty()) std::filesystem::remove_all(g_dir, ec);
     std::string pattern = (std::filesystem::temp_directory_path() / "frolix-test-XXXXXX").string();
     if (mkdtemp(pattern.data())) g_dir = pattern;
     DataFolder::Set(g_dir);

@@ -15,6 +15,11 @@ namespace engine {
 namespace {
 // Plenty for a screen of labels; the oldest runs go first.
 constexpr std::size_t kMaxRuns = 3000;
+// The drawn runs' pixels kept, in bytes: far more than one screen shows, far less than a long
+// session of changing texts (timers, counters, animated sizes) would pile up.
+constexpr std::size_t kMaxRunBytes = 16u << 20;
+// Open faces (one per size and weight), each with its own glyph caches.
+constexpr std::size_t kMaxFaces = 64;
 constexpr std::size_t kMaxMeasures = 20000;
 constexpr int kMinSize = 1, kMaxSize = 512;
 
@@ -107,14 +112,25 @@ void Font::ResetDefault() { DefaultSlot().reset(); }
 
 Font::~Font() {
     if (!TTF_WasInit()) return;
-    for (auto& [k, f] : _faces) TTF_CloseFont(f);
+    for (auto& [k, f] : _faces) TTF_CloseFont(f.font);
 }
 
 TTF_Font* Font::Face(int size, bool bold) {
     if (!IsValid()) return nullptr;
     size = std::clamp(size, kMinSize, kMaxSize);
     const int key = size * 2 + (bold ? 1 : 0);
-    if (auto it = _faces.find(key); it != _faces.end()) return it->second;
+    ++_faceClock;
+    if (auto it = _faces.find(key); it != _faces.end()) {
+        it->second.lastUse = _faceClock;
+        return it->second.font;
+    }
+    // Animated text passes through many sizes; only the recent faces stay open.
+    if (_faces.size() >= kMaxFaces) {
+        auto oldest = std::min_element(_faces.begin(), _faces.end(),
+                                       [](const auto& a, const auto& b) { return a.second.lastUse < b.second.lastUse; });
+        TTF_CloseFont(oldest->second.font);
+        _faces.erase(oldest);
+    }
     const bool ownBold = bold && !_boldPath.empty();
     TTF_Font* f = TTF_OpenFont((ownBold ? _boldPath : _regularPath).c_str(), size);
     if (!f) {
@@ -123,7 +139,7 @@ TTF_Font* Font::Face(int size, bool bold) {
     }
     if (bold && !ownBold) TTF_SetFontStyle(f, TTF_STYLE_BOLD);
     TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
-    _faces[key] = f;
+    _faces[key] = {f, _faceClock};
     return f;
 }
 
@@ -173,12 +189,16 @@ std::shared_ptr<Image> Font::Render(std::string_view text, int size, bool bold) 
     }
     auto image = Image::FromSurface(s);
     if (!image) return nullptr;
-    while (_runs.size() >= kMaxRuns) {
-        _runs.erase(_lru.back());
+    const std::size_t bytes = std::size_t(image->Width()) * std::size_t(image->Height()) * 4;
+    while (!_lru.empty() && (_runs.size() >= kMaxRuns || _runBytes + bytes > kMaxRunBytes)) {
+        auto oldest = _runs.find(_lru.back());
+        _runBytes -= oldest->second.bytes;
+        _runs.erase(oldest);
         _lru.pop_back();
     }
     _lru.push_front(key);
-    _runs.emplace(std::move(key), Run{image, _lru.begin()});
+    _runBytes += bytes;
+    _runs.emplace(std::move(key), Run{image, _lru.begin(), bytes});
     return image;
 }
 

@@ -45,17 +45,26 @@ public:
     std::shared_ptr<Image> Render(std::string_view utf8, int pixelSize, bool bold = false);
     // Opened faces (one per size and weight) and cached runs.
     std::size_t CachedRunCount() const { return _runs.size(); }
+    std::size_t CachedRunBytes() const { return _runBytes; }
+    std::size_t OpenFaceCount() const { return _faces.size(); }
 
     TTF_Font* Face(int pixelSize, bool bold);
 
 private:
     Font() = default;
     std::string _regularPath, _boldPath;
-    std::unordered_map<int, TTF_Font*> _faces;  // key: size * 2 + bold
+    struct OpenFace {
+        TTF_Font* font = nullptr;
+        std::uint64_t lastUse = 0;
+    };
+    std::unordered_map<int, OpenFace> _faces;  // key: size * 2 + bold
+    std::uint64_t _faceClock = 0;
     struct Run {
         std::shared_ptr<Image> image;
         std::list<std::string>::iterator lru;
+        std::size_t bytes = 0;
     };
+    std::size_t _runBytes = 0;  // pixels of the cached runs
     std::unordered_map<std::string, Run> _runs;
     std::list<std::string> _lru;  // most recent first
     std::unordered_map<std::string, Vec2> _measures;

@@ -7,13 +7,15 @@
 
 #include "engine/base/DataFolder.h"
 #include "engine/base/FileStore.h"
+#include "engine/base/JsonFile.h"
 #include "engine/base/MainThreadQueue.h"
 
 namespace platform {
 namespace {
 struct State {
-    // No account on the device until the app (or a test) sets one up with SetSignIn.
-    bool silentOk = false, manualOk = false;
+    // The device's local account signs in silently; SetSignIn takes it away (tests of the
+    // failure path).
+    bool silentOk = true, manualOk = true;
     int manualAttempts = 0;
     UserProfile local{"local-player", "Player", false, true};
     std::vector<UserProfile> players;
@@ -21,6 +23,7 @@ struct State {
     GamesStatus scoresStatus = GamesStatus::Success;
     std::optional<GamesStatus> savedGameFailure;
     std::vector<std::string> profilesShown;
+    std::filesystem::path storedFrom;  // the leaderboards file read into scores
 };
 State& S() {
     static State s;
@@ -32,6 +35,32 @@ std::filesystem::path CloudFile(const std::string& name) { return engine::DataFo
 
 bool ValidName(const std::string& name) {
     return !name.empty() && name.find_first_of("/\\.") == std::string::npos;
+}
+
+// The local player's all-time bests are kept with the saved games, so a leaderboard still holds
+// them after the app restarts, as a board in the cloud would.
+constexpr int AllTime = int(GameServicesPlatform::Span::AllTime);
+std::filesystem::path BoardsFile() { return engine::DataFolder::Path() / "cloud" / "leaderboards.json"; }
+
+void ReadStoredScores() {
+    const auto file = BoardsFile();
+    if (S().storedFrom == file) return;
+    S().storedFrom = file;
+    nlohmann::json stored;
+    if (engine::JsonFile::Load(file, stored) != engine::JsonLoad::Loaded || !stored.is_object()) return;
+    for (const auto& [board, value] : stored.items())
+        if (value.is_number_integer()) {
+            auto& best = S().scores[{board, AllTime}][S().local.id];
+            best = std::max(best, value.get<std::int64_t>());
+        }
+}
+
+void StoreScores() {
+    nlohmann::json stored = nlohmann::json::object();
+    for (const auto& [key, users] : S().scores)
+        if (key.second == AllTime)
+            if (auto it = users.find(S().local.id); it != users.end()) stored[key.first] = it->second;
+    engine::JsonFile::Save(BoardsFile(), stored);
 }
 
 std::optional<GamesStatus> TakeFailure() {
@@ -75,16 +104,19 @@ void GameServicesPlatform::Authenticate(bool manual, std::function<void(bool)> d
 const UserProfile& GameServicesPlatform::LocalUser() { return S().local; }
 
 void GameServicesPlatform::ReportScore(const std::string& board, std::int64_t score, std::function<void(bool)> done) {
+    ReadStoredScores();
     for (int span : {1, 2, 3}) {
         auto& v = S().scores[{board, span}][S().local.id];
         v = std::max(v, score);
     }
+    StoreScores();
     Later([done = std::move(done)] { done(true); });
 }
 
 void GameServicesPlatform::LoadScores(
     const std::string& board, Span span, int count,
     std::function<void(GamesStatus, std::vector<LeaderboardScore>, std::optional<LeaderboardScore>)> done) {
+    ReadStoredScores();
     std::vector<LeaderboardScore> all;
     for (const auto& [user, value] : S().scores[{board, int(span)}]) all.push_back({user, 0, value});
     std::stable_sort(all.begin(), all.end(), [](const auto& a, const auto& b) { return a.value > b.value; });

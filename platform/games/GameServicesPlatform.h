@@ -1,7 +1,8 @@
 #pragma once
 // The game-services account, simulated: a local account with silent and manual sign-in,
 // leaderboards by time span, player profiles whose pictures arrive later, and saved games kept as
-// files in "cloud/" under the data folder, standing for the cloud. Answers come on the main thread.
+// files in "cloud/" under the data folder, standing for the cloud (the local player's all-time
+// bests too). Answers come on the main thread.
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -29,8 +30,8 @@ class GameServicesPlatform {
 public:
     enum class Span { Daily = 1, Weekly = 2, AllTime = 3 };
 
-    // Whether sign-in succeeds silently and manually (both fail until set: no account on the
-    // device), and the account's local player.
+    // Whether sign-in succeeds silently and manually (both do by default: the device's local
+    // account; false, false is a device without one), and the account's local player.
     static void SetSignIn(bool silentSucceeds, bool manualSucceeds);
     static void SetLocalUser(UserProfile user);
     static void AddPlayer(UserProfile user);

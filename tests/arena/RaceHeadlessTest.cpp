@@ -4,6 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteAtlas.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/base/Assets.h"
+#include "engine/ui/RectTransformUtility.h"
 #include "games/onebutton/race/Race.h"
 #include "games/onebutton/race/RaceScene.h"
 #include "tests/support/BotRun.h"
@@ -19,7 +25,19 @@ using Testing::BotRun;
 
 using Testing::ResultSeconds;
 
-class RaceHeadlessTest : public Testing::BotRunTest {};
+class RaceHeadlessTest : public Testing::BotRunTest {
+protected:
+    // Blue played by a person, the other three seats by bots.
+    static BotRun::Request PersonAgainstThreeBots(Difficult difficulty, std::uint32_t seed) {
+        BotRun::Request request;
+        request.level = "Race";
+        request.bots = 3;
+        request.difficulty = difficulty;
+        request.people = {Players::Blue};
+        request.seed = seed;
+        return request;
+    }
+};
 
 TEST_F(RaceHeadlessTest, BotsRaceToTheLineAndRankByTheirTimes) {
     for (Difficult difficulty : {Difficult::Easy, Difficult::Medium, Difficult::Hard})
@@ -79,12 +97,7 @@ TEST_F(RaceHeadlessTest, ASeedReplaysTheSameRace) {
 
 // A person who taps seven times a second beats three easy bots and wins the prize.
 TEST_F(RaceHeadlessTest, AFastTappingPersonWinsThePrize) {
-    BotRun::Request request;
-    request.level = "Race";
-    request.bots = 3;
-    request.difficulty = Difficult::Easy;
-    request.people = {Players::Blue};
-    request.seed = 5;
+    BotRun::Request request = PersonAgainstThreeBots(Difficult::Easy, 5);
     double next = 0;
     request.onFrame = [&next](double t) {
         auto* race = dynamic_cast<Games::Race::Race*>(Games::Level::Existing());
@@ -102,6 +115,61 @@ TEST_F(RaceHeadlessTest, AFastTappingPersonWinsThePrize) {
     EXPECT_GT(out.coins, 0);
     EXPECT_EQ(out.endRuns, 1);
     EXPECT_EQ(out.handOvers, 1);
+}
+
+// The track as a person sees it, from the start to the results: the view begins where the lanes
+// begin, every runner stays on its lane and in the view (a person tapping twelve times a second
+// runs on far past the line), and no seat's button lies over the track's view.
+TEST_F(RaceHeadlessTest, TheTrackStaysInViewAndClearOfTheButtons) {
+    BotRun::Request request = PersonAgainstThreeBots(Difficult::Hard, 3);
+    if (!engine::SpriteAtlas::Shared().Has("game/race_lane"))
+        engine::SpriteAtlas::Load(engine::Assets::Path("sprites.json").string());
+    int frames = 0, outOfView = 0, offLane = 0, covered = 0, rings = 0;
+    float firstViewLeft = 1e9f, laneLeft = 0, laneRight = 0;
+    double nextTap = 0;
+    request.onFrame = [&](double t) {
+        auto* race = dynamic_cast<Games::Race::Race*>(Games::Level::Existing());
+        auto* cam = engine::Camera::main();
+        if (!race || !cam) return;
+        if (frames++ == 0) {
+            firstViewLeft = cam->ViewRect().x;
+            engine::Rect lane;
+            engine::World::Find("Lane Blue")->GetComponent<engine::SpriteRenderer>()->GetWorldBounds(lane);
+            laneLeft = lane.x;
+            laneRight = lane.xMax();
+        }
+        if (auto* racer = race->FindPawn(Players::Blue); racer && t >= nextTap) {
+            nextTap = t + 1.0 / 12;
+            if (auto* joystick = racer->GetJoystick()) joystick->OnDownEvent.Invoke();
+        }
+        for (const auto& pawn : race->pawns) {
+            const engine::Vec2 at = pawn->transform().position().xy();
+            const engine::Vec2 v = cam->WorldToViewportPoint(at);
+            outOfView += v.x < 0 || v.x > 1 || v.y < 0 || v.y > 1;
+            offLane += at.x + 0.45f > laneRight;
+        }
+        // The shown buttons' rings against the track's part of the screen.
+        const engine::Rect view = cam->pixelRect();
+        if (auto* screen = race->GetScreenGame())
+            for (auto& data : screen->Data()) {
+                auto* joystick = data.joystick.Get();
+                using State = UI::Screens::Screen::Transition::State;
+                const State shown = data.joystickTransition.state();
+                if (!joystick || !joystick->containerRT || (shown != State::Shown && shown != State::Showing)) continue;
+                const auto ring = engine::ui::RectTransformUtility::ScreenRect(*joystick->containerRT, nullptr);
+                ++rings;
+                covered += ring.x < view.xMax() && view.x < ring.xMax() && ring.y < view.yMax() && view.y < ring.yMax();
+            }
+    };
+    const auto out = BotRun::Play(request);
+    ASSERT_TRUE(out.ended) << out.error;
+    EXPECT_EQ(out.RankOf(Players::Blue), 0);
+    EXPECT_GT(frames, 600);
+    EXPECT_NEAR(firstViewLeft, laneLeft, 0.05f);
+    EXPECT_EQ(outOfView, 0);
+    EXPECT_EQ(offLane, 0);
+    EXPECT_GT(rings, 0);  // the person's button was there to check
+    EXPECT_EQ(covered, 0);
 }
 
 } // namespace

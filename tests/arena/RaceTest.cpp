@@ -77,6 +77,21 @@ TEST_F(RaceTest, TheSpeedDecaysAndMovesTheRunner) {
     EXPECT_NEAR(runner.GetAvatar()->GetAnimator()->parameters.GetFloat("RunSpeed"), 0.366f * 0.5f, 0.01f);
 }
 
+// However fast a runner crosses the line, it stops where its lane ends.
+TEST_F(RaceTest, ARunnerStopsAtTheEndOfItsLane) {
+    auto* m = PlayRace({false, true});
+    ASSERT_TRUE(m);
+    Racer& runner = RacerOf(Players::Blue);
+    ASSERT_GT(runner.laneEnd, FinishX() + 5);
+    ASSERT_LT(runner.laneEnd, 1e6f);
+    const auto p = runner.transform().position();
+    runner.transform().SetPosition({FinishX() - 0.6f, p.y, p.z});
+    for (int i = 0; i < 200; ++i) runner.Click();  // 50 units a second of speed
+    Frames(240);
+    EXPECT_FLOAT_EQ(runner.transform().position().x, runner.laneEnd);
+    EXPECT_EQ(runner.Speed(), 0);
+}
+
 TEST_F(RaceTest, TwoRunnersOverTheLineInOnePhysicsStepTie) {
     auto* m = PlayRace({false, false});
     ASSERT_TRUE(m);

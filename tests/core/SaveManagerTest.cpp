@@ -165,6 +165,26 @@ TEST_F(SaveManagerTest, QuitWritesBothFiles) {
     EXPECT_NE(Read("personal.json").find(R"("saveCounter":1,"player":"","age":21,"coins":42,)"), std::string::npos);
 }
 
+// The player's choices outside the records (the language, a bot seat) survive a pause or a
+// quit and are read back by the next start from the same folder.
+TEST_F(SaveManagerTest, PauseAndQuitKeepTheLanguageAndTheBotSwitches) {
+    for (const bool quit : {false, true}) {
+        SCOPED_TRACE(quit ? "quit" : "pause");
+        engine::Preferences::Reset();
+        engine::World::Reset();
+        Manager();
+        Frames(1);
+        engine::Preferences::SetString(engine::Localization::PreferenceKey, quit ? "en" : "ru");
+        Challenge::BotEnabled(Players::Green, quit);
+        if (quit) engine::World::Quit();
+        else engine::World::SendApplicationPause(true);
+
+        engine::Preferences::Reset();  // the next start reads the folder anew
+        EXPECT_EQ(engine::Preferences::GetString(engine::Localization::PreferenceKey), quit ? "en" : "ru");
+        EXPECT_EQ(Challenge::BotEnabled(Players::Green), quit);
+    }
+}
+
 TEST_F(SaveManagerTest, FullRecordsKeepTheirKeyOrder) {
     Personal p;
     p.saveCounter = 7;
@@ -493,11 +513,11 @@ public:
     std::vector<std::string> uploads;
     void Start() override {}  // signed in only when the case says so
     void SignIn() { _isInitialized = true; }
-    engine::Task<std::pair<bool, std::string>> LoadData(const std::string& key) override {
+    engine::Task<std::pair<bool, std::string>> LoadData(std::string key) override {
         keys.push_back(key);
         return engine::Task<std::pair<bool, std::string>>::FromResult(std::pair<bool, std::string>{true, cloudText});
     }
-    engine::Task<bool> SaveData(const std::string&, const std::string& data) override {
+    engine::Task<bool> SaveData(std::string, std::string data) override {
         uploads.push_back(data);
         return engine::Task<bool>::FromResult(true);
     }

@@ -12,6 +12,8 @@ using platform::GameServicesPlatform;
 using Span = GameServicesPlatform::Span;
 
 namespace {
+struct CloudRecord {};
+
 class GameServicesTest : public AdsFixture {
 protected:
     void SetUp() override {
@@ -90,6 +92,25 @@ TEST_F(GameServicesTest, LeaderboardRowsWithTheAllTimeSpacer) {
     EXPECT_FALSE(Await(m->LoadLeaderboard(GameServicesManager::TimeSpan::Daily, GameServicesManager::Scope::Global, 5)).first);
 }
 
+// The device's account signs in by itself, and its all-time best outlives a restart of the app.
+TEST_F(GameServicesTest, TheLocalAccountKeepsItsBestAcrossARestart) {
+    GameServicesPlatform::Reset();
+    auto* m = engine::GameObject::Create("GameServices")->AddComponent<GameServicesManager>();
+    m->defaultLeaderBoardId = "board";
+    Frames(2);
+    ASSERT_TRUE(m->IsInitialized());
+    EXPECT_TRUE(Await(m->PostScore(120)));
+    EXPECT_TRUE(Await(m->PostScore(80)));  // a lower score keeps the best
+    GameServicesPlatform::Reset();         // the restart: nothing in memory
+    using TimeSpan = GameServicesManager::TimeSpan;
+    auto [ok, rows] = Await(m->LoadLeaderboard(TimeSpan::AllTime, GameServicesManager::Scope::Global, 5));
+    ASSERT_TRUE(ok);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_TRUE(rows[0].IsLocal);
+    EXPECT_EQ(rows[0].Score, 120);
+    EXPECT_TRUE(Await(m->LoadLeaderboard(TimeSpan::Daily, GameServicesManager::Scope::Global, 5)).second.empty());
+}
+
 TEST_F(GameServicesTest, SavedGamesInTheCloudFolder) {
     auto* m = SignedIn();
     EXPECT_FALSE(Await(m->SaveData("Personal", "")));
@@ -97,6 +118,11 @@ TEST_F(GameServicesTest, SavedGamesInTheCloudFolder) {
     EXPECT_EQ(Await(m->LoadData("Personal")), (std::pair<bool, std::string>{true, ""}));
     EXPECT_TRUE(Await(m->SaveData("Personal", R"({"saveCounter":3})")));
     EXPECT_EQ(Await(m->LoadData("Personal")), (std::pair<bool, std::string>{true, R"({"saveCounter":3})"}));
+    // The typed calls hand over a key that dies before the steps that follow the first wait.
+    auto save = m->SaveData<CloudRecord>("typed");
+    auto load = m->LoadData<CloudRecord>();
+    EXPECT_TRUE(Await(std::move(save)));
+    EXPECT_EQ(Await(std::move(load)), (std::pair<bool, std::string>{true, "typed"}));
     GameServicesPlatform::FailNextSavedGameStep(platform::GamesStatus::Timeout);
     EXPECT_EQ(Await(m->LoadData("Personal")), (std::pair<bool, std::string>{false, ""}));
     EXPECT_TRUE(Logged(engine::LogLevel::Error, "[GameServicesManager] Error loading for Personal at open: Timeout"));

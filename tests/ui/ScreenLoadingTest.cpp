@@ -259,12 +259,15 @@ protected:
         engine::Graphics::SetCanvas(nullptr);
         ScreenLoadingTest::TearDown();
     }
-    std::string Shoot(const std::string& name) {
+    // The frame drawn and written as a PNG file, which is then removed.
+    bool Shoot(const std::string& name) {
         surface->RequestFrame();
         Frame();
         const auto path = (std::filesystem::path(::testing::TempDir()) / name).string();
         EXPECT_TRUE(surface->SavePNG(path));
-        return path;
+        const bool saved = std::filesystem::exists(path);
+        std::filesystem::remove(path);
+        return saved;
     }
     static bool Near(engine::Color a, engine::Color b, float tolerance = 0.06f) {
         return std::abs(a.r - b.r) < tolerance && std::abs(a.g - b.g) < tolerance && std::abs(a.b - b.b) < tolerance;
@@ -284,8 +287,7 @@ TEST_F(LoadingScreenshotTest, BoardLoadingAndTheTapPrompt) {
     screen->SetProgress(0.6f);
     screen->Show(false);
     Run(1.0);
-    const auto path = Shoot("frolix-loading-board.png");
-    EXPECT_TRUE(std::filesystem::exists(path));
+    EXPECT_TRUE(Shoot("frolix-loading-board.png"));
 
     EXPECT_TRUE(Near(surface->ReadPixel(20, 20), UIFactory::Night)) << "backdrop";
     EXPECT_TRUE(Near(surface->ReadPixel(1560, 690), engine::Color::FromRGBA8(0xFB, 0xF6, 0xEC))) << "card";
@@ -301,7 +303,7 @@ TEST_F(LoadingScreenshotTest, BoardLoadingAndTheTapPrompt) {
     Frame();
     screen->Show(false);
     Run(1.0);
-    Shoot("frolix-loading-prompt.png");
+    EXPECT_TRUE(Shoot("frolix-loading-prompt.png"));
     const engine::Color pill = surface->ReadPixel(960 - 300, 1080 - 150);
     EXPECT_GT(pill.g, pill.r + 0.2f) << "green prompt";
     EXPECT_TRUE(Near(surface->ReadPixel(1420, 954), UIFactory::Night, 0.1f)) << "bar gone";

@@ -86,7 +86,6 @@ TEST_F(UIRootTest, TheWaterCoversAndUncoversTheScreen) {
     Run(0.3);
     surface->RequestFrame();
     Frame();
-    surface->SavePNG((std::filesystem::path(::testing::TempDir()) / "frolix-water-moving.png").string());
     EXPECT_TRUE(IsWater(surface->ReadPixel(1900, 540)));
     EXPECT_FALSE(IsWater(surface->ReadPixel(40, 540)));
     Run(0.5);
@@ -99,6 +98,5 @@ TEST_F(UIRootTest, TheWaterCoversAndUncoversTheScreen) {
     water->MoveWater(WaterManager::Move::BottomToUp, false);
     Run(0.25);
     EXPECT_TRUE(IsWater(Pixel(960, 1070)));
-    surface->SavePNG((std::filesystem::path(::testing::TempDir()) / "frolix-water-rising.png").string());
     EXPECT_FALSE(IsWater(Pixel(960, 10)));
 }

@@ -26,8 +26,17 @@ constexpr float LaneHeight = 1.8f;
 constexpr float StartX = 0;
 // At the bots' steady speeds a race over 37 units lasts about 17 s (Hard) to 39 s (Easy).
 constexpr float FinishX = 37;
-constexpr float LaneLength = FinishX + 8;  // room to run on past the line
 constexpr float RunnerSize = 0.9f;
+// The lanes begin just behind the start and end well past the line, where a runner that came
+// too fast to slow down in time stops.
+constexpr float TrackStart = StartX - 1.5f;
+constexpr float TrackEnd = FinishX + 10;
+constexpr float RunnerStop = TrackEnd - RunnerSize;
+// The part of the screen the track is drawn into, in viewport units: between the seats' corner
+// controls (they reach 400 of the 1920 pixels in from either side), above the bottom flags and
+// scores and below the top ones and the pause button.
+constexpr engine::Rect TrackView{0.22f, 0.14f, 0.56f, 0.71f};
+const engine::Color Backdrop = engine::Color::FromRGBA8(27, 39, 66);
 
 float LaneY(int index) { return (1.5f - float(index)) * LaneGap; }
 
@@ -51,14 +60,15 @@ void BuildRace(engine::Scene&) {
     for (int i = 0; i < 4; ++i) {
         const Players colour = AllPlayers[i];
         auto* lane = engine::GameObject::Create("Lane " + std::string(General::Enums::PlayersName(colour)), &track->transform());
-        lane->transform().SetPosition({StartX - 2 + LaneLength / 2, LaneY(i), 1});
-        AddSizedSprite(lane, "game/race_lane", {LaneLength + 4, LaneHeight}, {64, 64}, -10);
+        lane->transform().SetPosition({(TrackStart + TrackEnd) / 2, LaneY(i), 1});
+        AddSizedSprite(lane, "game/race_lane", {TrackEnd - TrackStart, LaneHeight}, {64, 64}, -10);
 
         auto* runnerGo = engine::GameObject::Create("Racer " + std::string(General::Enums::PlayersName(colour)));
         runnerGo->SetTag("Player");
         runnerGo->transform().SetPosition({StartX, LaneY(i), 0});
         auto* racer = runnerGo->AddComponent<Racer>();
         racer->player = colour;
+        racer->laneEnd = RunnerStop;
         runnerGo->AddComponent<engine::BoxCollider2D>()->SetSize({RunnerSize, RunnerSize});
         race->pawns.emplace_back(racer);
 
@@ -79,19 +89,32 @@ void BuildRace(engine::Scene&) {
     auto* look = engine::GameObject::Create("Finish Look", &finish->transform());
     AddSizedSprite(look, "game/race_finish", {0.6f, trackHeight}, {32, 128}, -5);
 
+    // The screen around the track's view.
+    auto* backdropGo = engine::GameObject::Create("Backdrop Camera");
+    backdropGo->transform().SetPosition({0, 0, -10});
+    auto* backdrop = backdropGo->AddComponent<engine::Camera>();
+    backdrop->depth = -1;
+    backdrop->cullingMask = 0;
+    backdrop->backgroundColor = Backdrop;
+
     auto* rigGo = engine::GameObject::Create("Camera Rig");
-    rigGo->transform().SetPosition({StartX + 4, 0, -10});
+    rigGo->transform().SetPosition({StartX, 0, -10});
     auto* camGo = engine::GameObject::Create("Main Camera", &rigGo->transform());
     camGo->SetTag("MainCamera");
     auto* cam = camGo->AddComponent<engine::Camera>();
-    cam->orthographicSize = 6;
+    cam->orthographicSize = 5;
+    cam->rect = TrackView;
     auto* rig = rigGo->AddComponent<Framework::CameraFollow>();
     rig->body = &rigGo->transform();
     rig->cam = cam;
     rig->moveAxis = Framework::CameraFollow::MoveAxis::AxisX;  // the lanes stay in view top to bottom
-    rig->radius = 3;
-    rig->minMaxSize = {6, 14};
-    rig->useLimit = false;
+    rig->radius = 2.5f;  // room ahead of the leader while the view eases after it
+    // Wide enough for a runner still at the start while the first is past the line.
+    rig->minMaxSize = {5, 18};
+    // The view never leaves the track: at the start it begins where the lanes begin.
+    rig->useLimit = true;
+    rig->limit = {TrackStart, TrackEnd, -100, 100};
+    rig->SetInstant(true);
 }
 
 static LevelRegistrar reg("Race", {{"Race", &BuildRace}});

@@ -46,7 +46,13 @@ void Racer::SpeedCorrect(float dt) {
 
 void Racer::Move(float dt) {
     auto* b = Body();
-    b->SetPosition(b->position() + engine::Vec3{_speed * _ratio.velocity * dt, 0, 0});
+    engine::Vec3 p = b->position();
+    p.x += _speed * _ratio.velocity * dt;
+    if (p.x >= laneEnd) {
+        p.x = laneEnd;
+        _speed = 0;
+    }
+    b->SetPosition(p);
 }
 
 void Racer::OnTriggerEnter2D(engine::Collider2D& other) {

@@ -1,6 +1,7 @@
 #pragma once
 // A seat's runner: each tap adds speed, the speed decays, the runner moves right by it and keeps
-// running over the line while it slows down.
+// running over the line while it slows down, to the end of its lane at most.
+#include <limits>
 #include <string>
 
 #include "engine/physics/Collider2D.h"
@@ -11,6 +12,9 @@ namespace Quorrel::Frolix::Games::Race {
 
 class Racer : public Arena::ArenaPawn {
 public:
+    // Designer-set: the x where the lane ends; the runner stops there however fast it came.
+    float laneEnd = std::numeric_limits<float>::infinity();
+
     engine::Routine Init(std::string characterId, engine::Ref<UI::Joystick> joystick, const RaceRatio& ratio);
 
     // A tap, from the joystick's down or from the bot; ignored unless play runs.
