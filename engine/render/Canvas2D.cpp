@@ -139,6 +139,7 @@ bool Canvas2D::BeginFrame() {
     if (_drawing) {
         SDL_RenderSetClipRect(_renderer, nullptr);
         SetBlendMode(BlendMode::Alpha);
+        Clear(_clearColor);
     }
     return _drawing;
 }
