@@ -79,6 +79,7 @@ public:
     static LocalText Composed(std::function<std::string()> make);
 
     bool IsLocalized() const { return _entry || _make; }
+    bool empty() const { return !IsLocalized() && _literal.empty(); }
     const std::string& table() const { return _table; }
     const std::string& key() const { return _key; }
     // The text in the selected locale (the plain text as it stands).

@@ -77,7 +77,7 @@ Screen::TransitionInfo MoveFrom(Vec2 from, Vec2 to, float duration, float delay,
     return info;
 }
 
-std::string Text(const char* key) { return engine::Localization::Get("UI", key); }
+engine::LocalText Text(const char* key) { return {"UI", key}; }
 
 engine::ui::Image* Decor(RectTransform* rect, const std::string& sprite, Color color = Color::White()) {
     auto* image = F::Image(rect, sprite, color);
@@ -87,7 +87,7 @@ engine::ui::Image* Decor(RectTransform* rect, const std::string& sprite, Color c
 
 // A button with a picture, an icon and a caption under it; the whole picture takes the tap.
 engine::ui::Button* IconButton(const std::string& name, engine::Transform* parent, Vec2 at, Vec2 size,
-                               const char* sprite, const char* iconSprite, const std::string& caption) {
+                               const char* sprite, const char* iconSprite, engine::LocalText caption) {
     auto* rect = F::Rect(name, parent, F::Center, at, size);
     F::Image(rect, sprite);
     auto* button = rect->gameObject().AddComponent<engine::ui::Button>();

@@ -56,7 +56,7 @@ void ScreenLeaders::ApplyTimeSpan() {
         sprite = 1;
         label = &weeklyLocalizedString;
     }
-    if (calendarLabel) calendarLabel->SetText(label->GetLocalizedString());
+    if (calendarLabel) calendarLabel->SetText(label->Local());
     if (calendarImage && sprite < int(calendarSprites.size())) calendarImage->SetSpriteName(calendarSprites[sprite]);
 }
 

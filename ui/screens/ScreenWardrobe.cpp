@@ -301,8 +301,7 @@ void ScreenWardrobe::RefreshView(const Character& character) {
         if (auto* image = selectButton->gameObject().GetComponent<engine::ui::Image>())
             image->color = isCurrent ? selectButtonDisableColor : selectButtonNormalColor;
     if (selectButtonText)
-        selectButtonText->SetText(isCurrent ? selectedLocalizedString.GetLocalizedString()
-                                            : selectLocalizedString.GetLocalizedString());
+        selectButtonText->SetText(isCurrent ? selectedLocalizedString.Local() : selectLocalizedString.Local());
 }
 
 void ScreenWardrobe::OnClickCharacter() {

@@ -54,7 +54,7 @@ void ShopFreeCoinsItem::RefreshCellView() {
     const bool ready = remaining <= 0;
     if (ready) {
         if (watchButton) watchButton->SetInteractable(EconomyServices::AdvertLoaded());
-        if (watchButtonText) watchButtonText->SetText(watchLocalizedString.GetLocalizedString());
+        if (watchButtonText) watchButtonText->SetText(watchLocalizedString.Local());
     } else {
         if (watchButton) watchButton->SetInteractable(false);
         if (watchButtonText) watchButtonText->SetText(CooldownCaption(remaining));
