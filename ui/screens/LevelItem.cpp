@@ -59,15 +59,14 @@ void LevelItem::OnSelected() {
         return;
     }
     const auto* level = CatalogueLevel(_data->id);
-    Road::ShowMessage(level ? level->label.GetLocalizedString() : _data->label.Resolve(),
-                      aloneMessageLocalizedString.GetLocalizedString());
+    Road::ShowMessage(level ? level->label.Local() : _data->label, aloneMessageLocalizedString.Local());
 }
 
 void LevelItem::OnInfo() {
     if (!_data) return;
     const auto* level = CatalogueLevel(_data->id);
     if (!level) return;
-    Road::ShowMessage(level->label.GetLocalizedString(), level->tutorial.GetLocalizedString());
+    Road::ShowMessage(level->label.Local(), level->tutorial.Local());
 }
 
 void LevelItem::OnPointerClick(engine::ui::PointerEventData& e) {

@@ -124,8 +124,8 @@ void ScreenLeaders::ShowFailure() {
     }
     Popup::PopupMessage::MessageData message;
     message.type = Popup::PopupMessage::Type::Message;
-    message.header = oopsLocalizedString.GetLocalizedString();
-    message.description = messageLocalizedString.GetLocalizedString();
+    message.header = oopsLocalizedString.Local();
+    message.description = messageLocalizedString.Local();
     engine::Ref<ScreenLeaders> self(this);
     popups->Show("message", {message}, [self](bool, const std::optional<Popup::Values>&) {
         if (self) self->Back();
