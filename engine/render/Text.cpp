@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <charconv>
+#include <iterator>
 #include <set>
 
 #include <fmt/format.h>
@@ -493,16 +494,17 @@ const TextLayout& Canvas2D::DrawText(std::string_view text, Rect box, const Text
     static const TextLayout empty;
     if (!_drawing) return empty;
     const float ppu = std::max(1e-3f, _transform.Scale());
-    std::string key = fmt::format("{}|{}|{}|{}|{}|{}|{}|{}|{}|{}|{}|{}|{}|{}|", static_cast<const void*>(style.font.get()),
-                                  style.size, style.color.r, style.color.g, style.color.b, style.color.a,
-                                  static_cast<int>(style.align), static_cast<int>(style.valign), style.wrap, style.rich,
-                                  style.bold, style.lineSpacing, box.width, box.height);
-    key += std::to_string(ppu);
-    key += '|';
+    // The key is written into a kept buffer, so a label drawn again allocates nothing.
+    static thread_local std::string key;
+    key.clear();
+    fmt::format_to(std::back_inserter(key), "{}|{}|{}|{}|{}|{}|{}|{}|{}|{}|{}|{}|{}|{}|{}|",
+                   static_cast<const void*>(style.font.get()), style.size, style.color.r, style.color.g, style.color.b,
+                   style.color.a, static_cast<int>(style.align), static_cast<int>(style.valign), style.wrap, style.rich,
+                   style.bold, style.lineSpacing, box.width, box.height, ppu);
     key += text;
     auto it = _text->entries.find(key);
     if (it == _text->entries.end())
-        it = _text->entries.emplace(std::move(key), TextCache::Entry{LayoutText(text, style, {box.width, box.height}, ppu), 0}).first;
+        it = _text->entries.emplace(key, TextCache::Entry{LayoutText(text, style, {box.width, box.height}, ppu), 0}).first;
     it->second.lastFrame = _frameCount;
     const TextLayout& layout = it->second.layout;
     const bool yUp = _transform.Determinant() < 0;
