@@ -189,7 +189,7 @@ bool EventSystem::IsPointerOverUI(int fingerId) {
 
 void EventSystem::RaycastAll(Vec2 screen, std::vector<RaycastResult>& results) {
     results.clear();
-    const auto layers = UISystem::BuildDrawList();
+    const auto layers = UISystem::DrawListNow();
     for (auto l = layers.rbegin(); l != layers.rend(); ++l)
         for (auto it = l->items.rbegin(); it != l->items.rend(); ++it) {
             const DrawItem& item = *it;
