@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -28,13 +29,29 @@ void Collect(const GameObject& go, LayoutInfo& out) {
     }
 }
 
-// The objects of the pass that is running (layout answers are looked up, not re-cast).
-std::unordered_map<const GameObject*, LayoutInfo>* g_pass = nullptr;
+struct Node {
+    Transform* transform;
+    LayoutInfo* info;
+};
+
+// One rebuild's objects (layout answers are looked up, not re-cast). Passes are kept from frame
+// to frame, one per nesting depth, with their entries stamped by the rebuild that filled them,
+// so a steady frame allocates nothing.
+struct Pass {
+    struct Entry {
+        LayoutInfo info;
+        unsigned stamp = 0;
+    };
+    std::unordered_map<const GameObject*, Entry> cache;
+    std::vector<Node> nodes;
+    unsigned stamp = 0;
+};
+Pass* g_pass = nullptr;
 
 const LayoutInfo& InfoOf(const GameObject& go, LayoutInfo& scratch) {
     if (g_pass) {
-        auto it = g_pass->find(&go);
-        if (it != g_pass->end()) return it->second;
+        auto it = g_pass->cache.find(&go);
+        if (it != g_pass->cache.end() && it->second.stamp == g_pass->stamp) return it->second.info;
     }
     if (!go.activeInHierarchy()) return scratch;
     Collect(go, scratch);
@@ -61,19 +78,18 @@ float Property(const RectTransform& rt, float defaultValue, float (*get)(const I
     return value;
 }
 
-struct Node {
-    Transform* transform;
-    LayoutInfo* info;
-};
-
-void Sweep(Transform& t, std::unordered_map<const GameObject*, LayoutInfo>& cache, std::vector<Node>& nodes, bool& anyController) {
+void Sweep(Transform& t, Pass& pass, bool& anyController) {
     GameObject& go = t.gameObject();
     if (!go.activeSelf() || go.IsDestroying()) return;
-    LayoutInfo& info = cache[&go];
-    Collect(go, info);
-    anyController = anyController || !info.controllers.empty();
-    nodes.push_back({&t, &info});
-    for (auto* c : t.children()) Sweep(*c, cache, nodes, anyController);
+    Pass::Entry& entry = pass.cache[&go];
+    entry.info.elements.clear();
+    entry.info.controllers.clear();
+    entry.info.ignores = false;
+    entry.stamp = pass.stamp;
+    Collect(go, entry.info);
+    anyController = anyController || !entry.info.controllers.empty();
+    pass.nodes.push_back({&t, &entry.info});
+    for (auto* c : t.children()) Sweep(*c, pass, anyController);
 }
 
 } // namespace
@@ -101,13 +117,22 @@ bool LayoutUtility::IgnoresLayout(const RectTransform& rt) {
 
 void LayoutRebuilder::RebuildTree(Transform& root) {
     if (!root.gameObject().activeInHierarchy()) return;
-    std::unordered_map<const GameObject*, LayoutInfo> cache;
-    std::vector<Node> nodes;
+    static std::vector<std::unique_ptr<Pass>> passes;
+    static std::size_t depth = 0;
+    if (depth == passes.size()) passes.push_back(std::make_unique<Pass>());
+    Pass& pass = *passes[depth];
+    ++pass.stamp;
+    pass.nodes.clear();
     bool anyController = false;
-    Sweep(root, cache, nodes, anyController);
+    Sweep(root, pass, anyController);
+    // Entries of objects gone for good are dropped once they outnumber the live ones.
+    if (pass.cache.size() > 2 * pass.nodes.size() + 256)
+        std::erase_if(pass.cache, [&](const auto& e) { return e.second.stamp != pass.stamp; });
     if (!anyController) return;  // elements' answers matter only to controllers
+    ++depth;
+    auto& nodes = pass.nodes;
     auto* saved = g_pass;
-    g_pass = &cache;
+    g_pass = &pass;
     // Inputs bottom-up (children before parents: reverse pre-order), controllers top-down.
     for (auto it = nodes.rbegin(); it != nodes.rend(); ++it)
         for (ILayoutElement* e : it->info->elements) e->CalculateLayoutInputHorizontal();
@@ -118,6 +143,7 @@ void LayoutRebuilder::RebuildTree(Transform& root) {
     for (Node& n : nodes)
         for (ILayoutController* c : n.info->controllers) c->SetLayoutVertical();
     g_pass = saved;
+    --depth;
 }
 
 } // namespace engine::ui
