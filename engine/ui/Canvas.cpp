@@ -106,9 +106,14 @@ void Canvas::UpdateRootTransform() {
 
 std::vector<Canvas*> Canvas::All() {
     std::vector<Canvas*> out;
+    All(out);
+    return out;
+}
+
+void Canvas::All(std::vector<Canvas*>& out) {
+    out.clear();
     for (auto& r : Registry())
         if (auto* c = r.Get(); c && !c->IsDestroying()) out.push_back(c);
-    return out;
 }
 
 void Canvas::Awake() {

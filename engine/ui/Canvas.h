@@ -55,6 +55,8 @@ public:
 
     // Enabled canvases, in the order they were enabled.
     static std::vector<Canvas*> All();
+    // The same into a list the caller keeps, so a frame's walks allocate nothing.
+    static void All(std::vector<Canvas*>& out);
 
     void Awake() override;
     void OnEnable() override;

@@ -39,8 +39,8 @@ Rect Intersect(Rect a, Rect b) {
 }
 
 bool HasEnabledRaycaster(const GameObject& go) {
-    for (auto* r : go.GetComponents<GraphicRaycaster>())
-        if (r->enabled()) return true;
+    for (auto& c : go.components())
+        if (auto* r = dynamic_cast<GraphicRaycaster*>(c.get()); r && !c->IsDestroying() && r->enabled()) return true;
     return false;
 }
 
@@ -135,9 +135,9 @@ struct Builder {
             st.clip = st.clipped ? Intersect(st.clip, r) : r;
             st.clipped = true;
         }
-        // Children may be re-parented by handlers later; the list is rebuilt per use.
-        const auto children = t.children();
-        for (auto* c : children) VisitNode(*c, layerIndex, st, layerRoot);
+        // Nothing here changes the tree, so the children are walked where they are.
+        const auto& children = t.children();
+        for (std::size_t i = 0; i < children.size(); ++i) VisitNode(*children[i], layerIndex, st, layerRoot);
     }
 };
 
@@ -208,13 +208,17 @@ Affine2D UISystem::WorldToScreenMatrix(const Canvas& canvas) {
 }
 
 void UISystem::UpdateCanvases() {
-    for (Canvas* c : Canvas::All())
+    static std::vector<Canvas*> canvases;
+    Canvas::All(canvases);
+    for (Canvas* c : canvases)
         if (c->isActiveAndEnabled() && c->isRootCanvas() && c->gameObject().transformAs<RectTransform>())
             c->UpdateRootTransform();
 }
 
 void UISystem::LayoutAll() {
-    for (Canvas* c : Canvas::All()) {
+    static std::vector<Canvas*> canvases;
+    Canvas::All(canvases);
+    for (Canvas* c : canvases) {
         if (!c->isActiveAndEnabled() || !c->isRootCanvas()) continue;
         LayoutRebuilder::RebuildTree(c->transform());
     }
@@ -223,8 +227,10 @@ void UISystem::LayoutAll() {
 std::span<const DrawLayer> UISystem::DrawListNow() {
     static std::vector<DrawLayer> layers;
     static std::vector<Graphic*> graphics;
+    static std::vector<Canvas*> canvases;
     Builder b{layers, 0, graphics};
-    for (Canvas* c : Canvas::All()) {
+    Canvas::All(canvases);
+    for (Canvas* c : canvases) {
         if (!c->isActiveAndEnabled() || !c->isRootCanvas() || !c->gameObject().transformAs<RectTransform>()) continue;
         b.VisitLayer(*c, VisitState{});
     }
