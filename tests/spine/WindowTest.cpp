@@ -97,12 +97,17 @@ protected:
         popups = PopupManager::Existing();
         ASSERT_TRUE(screens && popups);
         Frames(120);
+        CloseAll();  // the first day's reward greets the player
     }
     void TearDown() override {
         surface.reset();
         SpineTest::TearDown();
     }
 
+    void CloseAll() {
+        for (auto* popup : popups->ActivePopups()) popup->Hide(true, std::nullopt, true);
+        Frames(30);
+    }
     std::vector<engine::ui::Text*> ShownTexts() const {
         std::vector<engine::ui::Text*> out;
         for (auto* t : engine::World::FindObjectsOfType<engine::ui::Text>())
@@ -203,10 +208,32 @@ TEST_F(WindowTest, EveryPopupFollowsTheLanguageAndItsTextsFit) {
     }
 }
 
+TEST_F(WindowTest, TheGameScreenAndItsPauseFollowTheLanguage) {
+    for (auto p : General::Enums::AllPlayers) Challenge::BotEnabled(p, p != General::Enums::Players::Blue);
+    TestLevel::endAfter = 1000;
+    TestLevel::offerSkip = true;
+    Challenge c(Challenge::Type::Quick);
+    c.AddPlayer(General::Common::DataManager::Existing()->GetCharacters()->Characters().front().id, General::Enums::Players::Blue, false);
+    c.levels = {"TestLevel"};
+    manager->SetChallenge(std::move(c));
+    manager->StartChallenge();
+    ASSERT_TRUE(LoadAndTap(manager));
+    Frames(60);
+    auto* screen = TestLevel::Existing()->GetScreenGame();
+    ASSERT_NE(screen, nullptr);
+    Check("game", "en");
+    screen->Pause(true);
+    Frames(30);
+    Check("game paused", "en");
+    ASSERT_TRUE(engine::Localization::SelectLocale("ru"));
+    Check("game paused", "ru");
+    screen->Pause(false);
+    Frames(30);
+    Check("game", "ru");
+}
+
 TEST_F(WindowTest, TheMainMenuKeepsNothingOfAClosedPopup) {
     screens->ShowInstant("main");
-    Frames(120);
-    for (auto* popup : popups->ActivePopups()) popup->Hide(true, std::nullopt, true);  // the daily reward
     Frames(120);
     auto shot = [&] {
         surface->get()->RequestFrame();
