@@ -343,6 +343,15 @@ int RunWindow(const AppOptions& options) {
                 engine::Input::Inject({0, e.type == SDL_MOUSEBUTTONDOWN ? engine::PointerPhase::Down : engine::PointerPhase::Up,
                                        {float(e.button.x) * sx, float(e.button.y) * sy}});
                 break;
+            case SDL_MOUSEWHEEL: {
+                if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+                int mx = 0, my = 0;
+                SDL_GetMouseState(&mx, &my);
+                const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.f : 1.f;
+                engine::Input::InjectScroll({{float(mx) * sx, float(my) * sy},
+                                             {float(e.wheel.x) * flip, float(e.wheel.y) * flip}});
+                break;
+            }
             case SDL_MOUSEMOTION:
                 if (e.motion.which == SDL_TOUCH_MOUSEID || !(e.motion.state & SDL_BUTTON_LMASK)) break;
                 engine::Input::Inject({0, engine::PointerPhase::Move, {float(e.motion.x) * sx, float(e.motion.y) * sy}});

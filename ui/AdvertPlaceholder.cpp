@@ -36,10 +36,10 @@ void AdvertPlaceholder::Present(platform::AdKind kind, std::function<void(platfo
 
     const bool rewarded = kind == platform::AdKind::Rewarded;
     auto* title = F::Rect("Title", root, F::Center, {0, 80}, {1400, 140});
-    F::Label(title, engine::Localization::Get("Advert", rewarded ? "rewarded" : "interstitial"), 88, F::Gold,
+    F::Label(title, engine::LocalText("Advert", rewarded ? "rewarded" : "interstitial"), 88, F::Gold,
              engine::HAlign::Center, engine::VAlign::Middle, true);
     auto* note = F::Rect("Note", root, F::Center, {0, -40}, {1400, 80});
-    F::Label(note, engine::Localization::Get("Advert", "note"), 44, engine::Color::White());
+    F::Label(note, engine::LocalText("Advert", "note"), 44, engine::Color::White());
     auto* count = F::Rect("Countdown", root, F::Top, {0, -120}, {400, 100}, {0.5f, 1});
 
     auto* placeholder = go->AddComponent<AdvertPlaceholder>();

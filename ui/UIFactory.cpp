@@ -35,7 +35,7 @@ engine::ui::Image* UIFactory::Image(RectTransform* rect, const std::string& spri
     return image;
 }
 
-engine::ui::Text* UIFactory::Label(RectTransform* rect, std::string text, float size, engine::Color color,
+engine::ui::Text* UIFactory::Label(RectTransform* rect, engine::LocalText text, float size, engine::Color color,
                                    engine::HAlign align, engine::VAlign valign, bool bold) {
     auto* label = rect->gameObject().AddComponent<engine::ui::Text>();
     label->SetText(std::move(text));

@@ -30,7 +30,8 @@ struct UIFactory {
     static engine::ui::Image* Image(engine::ui::RectTransform* rect, const std::string& sprite,
                                     engine::Color color = engine::Color::White());
     // A label on the rectangle.
-    static engine::ui::Text* Label(engine::ui::RectTransform* rect, std::string text, float size, engine::Color color,
+    // A localised text follows the language.
+    static engine::ui::Text* Label(engine::ui::RectTransform* rect, engine::LocalText text, float size, engine::Color color,
                                    engine::HAlign align = engine::HAlign::Center,
                                    engine::VAlign valign = engine::VAlign::Middle, bool bold = false);
 

@@ -23,6 +23,10 @@ struct LocalizedString {
     std::string GetLocalizedString() const {
         return entry.empty() ? std::string() : engine::Localization::Get(table, entry, variables);
     }
+    // The same for a label, which then follows the language.
+    engine::LocalText Local() const {
+        return entry.empty() ? engine::LocalText() : engine::LocalText(table, entry, variables);
+    }
 };
 
 // Stored as {"table": ..., "entry": ...}, or as "table/entry" text.

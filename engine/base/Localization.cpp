@@ -1,6 +1,7 @@
 #include "engine/base/Localization.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -249,7 +250,27 @@ std::string Localization::Format(std::string_view pattern, const SmartArgs& args
     return out;
 }
 
+namespace {
+std::atomic<unsigned> g_revision{1};
+void Touch() { g_revision.fetch_add(1, std::memory_order_relaxed); }
+} // namespace
+
+unsigned Localization::Revision() { return g_revision.load(std::memory_order_relaxed); }
+
+LocalText LocalText::Composed(std::function<std::string()> make) {
+    LocalText t;
+    t._make = std::move(make);
+    return t;
+}
+
+std::string LocalText::Resolve() const {
+    if (_make) return _make();
+    if (_entry) return Localization::Get(_table, _key, _args);
+    return _literal;
+}
+
 void Localization::SetAssetsDir(const std::filesystem::path& dir) {
+    Touch();
     std::lock_guard lock(L().mutex);
     L().assetsDir = dir;
     L().locales.reset();
@@ -279,12 +300,14 @@ bool Localization::SelectLocale(std::string_view code) {
         L().selected = std::string(code);
         changed = *L().selected;
     }
+    Touch();
     Preferences::SetString(PreferenceKey, changed);
     OnLocaleChanged.Invoke(changed);
     return true;
 }
 
 void Localization::SetFallbackLocale(std::string code) {
+    Touch();
     std::lock_guard lock(L().mutex);
     L().fallback = std::move(code);
 }
@@ -326,6 +349,7 @@ std::string Localization::SystemLanguage() {
 }
 
 void Localization::SetSystemLanguage(std::string code) {
+    Touch();
     std::lock_guard lock(L().mutex);
     L().systemOverride = std::move(code);
 }
@@ -349,6 +373,7 @@ std::string Localization::SystemLanguageName() {
 }
 
 void Localization::Reset() {
+    Touch();
     {
         std::lock_guard lock(L().mutex);
         auto& s = L();

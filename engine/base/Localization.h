@@ -9,7 +9,9 @@
 // Smart variables: "{name}" and "{0}" take a named variable (first) or a positional argument;
 // "{0:00}" pads an integer with zeros, "{x:0.00}" / "{x:F2}" fix the decimals; "{{" and "}}"
 // are literal braces. A placeholder with no value stays as written, so it shows on screen.
+#include <concepts>
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -60,6 +62,38 @@ private:
     std::vector<SmartValue> _positional;
 };
 
+// What a label shows: an entry of a string table with its arguments, a composed text made
+// again from the tables each time, or a plain text. Labels given a localised one re-read it
+// whenever the language changes, so a shown screen changes language with the rest.
+class LocalText {
+public:
+    LocalText() = default;
+    // A plain text, shown as it stands.
+    template <class S>
+        requires std::convertible_to<S, std::string_view>
+    LocalText(const S& literal) : _literal(std::string_view(literal)) {}
+    LocalText(std::string&& literal) : _literal(std::move(literal)) {}
+    LocalText(std::string table, std::string key, SmartArgs args = {})
+        : _table(std::move(table)), _key(std::move(key)), _args(std::move(args)), _entry(true) {}
+    // A text composed from several entries (or with values), made again on each change.
+    static LocalText Composed(std::function<std::string()> make);
+
+    bool IsLocalized() const { return _entry || _make; }
+    bool empty() const { return !IsLocalized() && _literal.empty(); }
+    const std::string& table() const { return _table; }
+    const std::string& key() const { return _key; }
+    // The text in the selected locale (the plain text as it stands).
+    std::string Resolve() const;
+    // Moves the plain text out (what a label keeps when nothing is to be re-read).
+    std::string TakeLiteral() { return std::move(_literal); }
+
+private:
+    std::string _literal, _table, _key;
+    SmartArgs _args;
+    std::function<std::string()> _make;
+    bool _entry = false;
+};
+
 class Localization {
 public:
     static constexpr const char* PreferenceKey = "selected-locale";
@@ -80,6 +114,9 @@ public:
     static std::string Get(std::string_view table, std::string_view key, const SmartArgs& args);
     static bool Has(std::string_view table, std::string_view key);
     static std::string Format(std::string_view pattern, const SmartArgs& args);
+    // Changes whenever a text may read differently (a new locale, other tables): labels compare
+    // it with the one they read at to know when to read again.
+    static unsigned Revision();
 
     // The system language as a locale code ("en", "ru", "zh-Hans", ...) from LC_ALL,
     // LC_MESSAGES or LANG; the setter overrides it (empty returns to the environment).

@@ -8,6 +8,7 @@ namespace {
 struct InputState {
     std::mutex mutex;  // the window thread and tests may inject while a frame runs
     std::vector<PointerEvent> queued, frame;
+    std::vector<ScrollEvent> queuedScrolls, frameScrolls;
     std::map<int, Vec2> down;
     Vec2 screen{1920, 1080};
 };
@@ -21,6 +22,13 @@ void Input::Inject(const PointerEvent& e) {
     std::lock_guard lock(I().mutex);
     I().queued.push_back(e);
 }
+
+void Input::InjectScroll(const ScrollEvent& e) {
+    std::lock_guard lock(I().mutex);
+    I().queuedScrolls.push_back(e);
+}
+
+const std::vector<ScrollEvent>& Input::FrameScrolls() { return I().frameScrolls; }
 
 void Input::Tap(Vec2 screen, int fingerId) {
     Inject({fingerId, PointerPhase::Down, screen});
@@ -48,8 +56,11 @@ void Input::SetScreenSize(Vec2 size) { I().screen = size; }
 void Input::BeginFrame() {
     auto& s = I();
     std::lock_guard lock(s.mutex);
-    s.frame = std::move(s.queued);
+    // Swapped, so both lists keep their room and a steady frame allocates nothing.
+    s.frame.swap(s.queued);
     s.queued.clear();
+    s.frameScrolls.swap(s.queuedScrolls);
+    s.queuedScrolls.clear();
     for (auto& e : s.frame) {
         if (e.phase == PointerPhase::Down || e.phase == PointerPhase::Move) s.down[e.fingerId] = e.position;
         else s.down.erase(e.fingerId);
@@ -61,6 +72,8 @@ void Input::Reset() {
     std::lock_guard lock(s.mutex);
     s.queued.clear();
     s.frame.clear();
+    s.queuedScrolls.clear();
+    s.frameScrolls.clear();
     s.down.clear();
     s.screen = {1920, 1080};
 }

@@ -16,14 +16,23 @@ struct PointerEvent {
     Vec2 position;     // screen pixels, origin top-left
 };
 
+// A turn of the mouse wheel over a point: `delta` in wheel steps, y up (away from the player).
+struct ScrollEvent {
+    Vec2 position;  // screen pixels, origin top-left
+    Vec2 delta;
+};
+
 class Input {
 public:
     // Queued for the next frame's input phase.
     static void Inject(const PointerEvent& e);
     static void Tap(Vec2 screen, int fingerId = 0);  // down then up in one frame
 
+    static void InjectScroll(const ScrollEvent& e);
+
     // The events of this frame (valid during and after the input phase).
     static const std::vector<PointerEvent>& FrameEvents();
+    static const std::vector<ScrollEvent>& FrameScrolls();
     // Fingers currently down and their last positions.
     static bool IsDown(int fingerId);
     static Vec2 Position(int fingerId);

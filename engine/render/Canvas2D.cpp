@@ -139,6 +139,7 @@ bool Canvas2D::BeginFrame() {
     if (_drawing) {
         SDL_RenderSetClipRect(_renderer, nullptr);
         SetBlendMode(BlendMode::Alpha);
+        Clear(_clearColor);
     }
     return _drawing;
 }
@@ -330,10 +331,13 @@ void Canvas2D::Clear(Color c) {
 
 void Canvas2D::FillConvex(std::span<const Vec2> pts, Color c) {
     if (!_drawing || pts.size() < 3) return;
-    std::vector<Vertex2D> v;
+    // Kept between calls, so drawing allocates nothing once warm.
+    static thread_local std::vector<Vertex2D> v;
+    v.clear();
     v.reserve(pts.size());
     for (Vec2 p : pts) v.push_back({p, c, {}});
-    std::vector<int> idx;
+    static thread_local std::vector<int> idx;
+    idx.clear();
     idx.reserve((pts.size() - 2) * 3);
     for (int i = 1; i + 1 < static_cast<int>(pts.size()); ++i) idx.insert(idx.end(), {0, i, i + 1});
     PushVertices(v, idx, nullptr);
@@ -350,6 +354,11 @@ void Canvas2D::FillPolygon(std::span<const Vec2> pts, Color c) {
 
 void Canvas2D::FillRect(Rect r, Color c, float rotation) {
     if (!_drawing) return;
+    if (rotation == 0) {
+        const Vec2 corners[4] = {{r.x, r.y}, {r.xMax(), r.y}, {r.xMax(), r.yMax()}, {r.x, r.yMax()}};
+        FillConvex(corners, c);
+        return;
+    }
     const auto pts = RotatedRectPoints(r, rotation);
     FillConvex(pts, c);
 }
@@ -513,8 +522,11 @@ void Canvas2D::DrawQuadTexture(SDL_Texture* tex, int texW, int texH, Rect dst, c
     if (!_drawing || !tex || texW <= 0 || texH <= 0) return;
     const Placement place(dst, style, _transform.Determinant() < 0);
     const UVRect uv = SourceUV(style, texW, texH);
-    std::vector<Vertex2D> v;
-    std::vector<int> idx;
+    // Kept between calls, so drawing allocates nothing once warm.
+    static thread_local std::vector<Vertex2D> v;
+    v.clear();
+    static thread_local std::vector<int> idx;
+    idx.clear();
     auto addPolygon = [&](std::span<const Vec2> st, auto uvAt) {
         const int base = static_cast<int>(v.size());
         for (Vec2 q : st) v.push_back({place.At(q.x, q.y), style.tint, uvAt(q.x, q.y)});
@@ -629,11 +641,14 @@ void Canvas2D::DrawSliced(const Image& image, Rect dst, Border border, float uni
     const float uEdge[4] = {uv.u0, uv.u0 + du * (border.left / texW), uv.u1 - du * (border.right / texW), uv.u1};
     const float vEdge[4] = {uv.vBottom, uv.vBottom + dv * (border.bottom / texH), uv.vTop - dv * (border.top / texH), uv.vTop};
     const Placement place(dst, style, _transform.Determinant() < 0);
-    std::vector<Vertex2D> v;
+    // Kept between calls, so drawing allocates nothing once warm.
+    static thread_local std::vector<Vertex2D> v;
+    v.clear();
     v.reserve(16);
     for (int j = 0; j < 4; ++j)
         for (int i = 0; i < 4; ++i) v.push_back({place.At(sEdge[i], tEdge[j]), style.tint, {uEdge[i], vEdge[j]}});
-    std::vector<int> idx;
+    static thread_local std::vector<int> idx;
+    idx.clear();
     idx.reserve(54);
     for (int j = 0; j < 3; ++j)
         for (int i = 0; i < 3; ++i) {

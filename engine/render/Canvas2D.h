@@ -95,7 +95,11 @@ public:
 
     // --- frames ---
     // True when this frame is drawn; a headless canvas only draws frames that were asked for.
+    // A drawn frame starts from the clear colour, so nothing of the last frame shows through
+    // where no camera clears.
     bool BeginFrame();
+    void SetClearColor(Color c) { _clearColor = c; }
+    Color ClearColor() const { return _clearColor; }
     void EndFrame();
     // Headless: the next frame is drawn (for a screenshot). The window draws every frame.
     void RequestFrame() { _frameRequested = true; }
@@ -201,6 +205,7 @@ private:
     Affine2D _transform;
     RenderTexture* _target = nullptr;
     BlendMode _blend = BlendMode::Alpha;
+    Color _clearColor = Color::Black();
     std::uint64_t _frameCount = 0;
     bool _drawing = true;
     bool _inFrame = false;

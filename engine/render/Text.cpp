@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <charconv>
+#include <iterator>
+#include <set>
 
 #include <fmt/format.h>
 
@@ -217,44 +219,67 @@ std::string TextLayout::LinkAt(Vec2 p) const {
     return {};
 }
 
-TextLayout LayoutText(std::string_view text, const TextStyle& style, Vec2 box, float ppu) {
-    TextLayout out;
-    std::shared_ptr<Font> font = style.font ? style.font : Font::Default();
-    if (ppu <= 0) ppu = 1;
-    std::vector<RichRun> runs;
-    if (style.rich) runs = ParseRichText(text);
-    else {
-        RichRun plain;
-        plain.text = std::string(text);
-        runs.push_back(std::move(plain));
-    }
+namespace {
+// What one pass found that does not fit its box.
+struct Fit {
+    bool wordTooWide = false;  // a word (or an unwrapped line) is wider than the box
+    bool tooTall = false;      // the lines are taller than the box
+    bool cut = false;          // a word was cut with an ellipsis
+};
 
+constexpr std::string_view kEllipsis = "\xE2\x80\xA6";
+
+// The longest head of `word` that fits `room` pixels with an ellipsis after it.
+std::string CutWithEllipsis(Font& font, const std::string& word, int px, bool bold, float room) {
+    std::size_t end = 0, fit = 0;
+    while (end < word.size()) {
+        end = std::min(word.size(), end + Utf8Len(static_cast<unsigned char>(word[end])));
+        std::string trial = word.substr(0, end);
+        trial += kEllipsis;
+        if (font.Measure(trial, px, bold).x > room) break;
+        fit = end;
+    }
+    std::string out = word.substr(0, fit);
+    out += kEllipsis;
+    return out;
+}
+
+// One layout at `scale` times the style's sizes. With `cut`, words wider than the box are cut.
+TextLayout LayoutPass(const std::vector<RichRun>& runs, const std::shared_ptr<Font>& font, const TextStyle& style,
+                      Vec2 box, float ppu, float scale, bool cut, Fit& fit) {
+    TextLayout out;
     std::vector<RunLook> looks;
     for (const RichRun& r : runs) {
-        const float units = r.absoluteSize > 0 ? r.absoluteSize : style.size * r.sizeFactor;
+        const float units = (r.absoluteSize > 0 ? r.absoluteSize : style.size * r.sizeFactor) * scale;
         looks.push_back({std::max(1, static_cast<int>(std::lround(units * ppu))), r.bold || style.bold,
                          r.color ? r.color->WithAlpha(r.color->a * style.color.a) : style.color, r.link});
     }
-    const int basePx = std::max(1, static_cast<int>(std::lround(style.size * ppu)));
+    const int basePx = std::max(1, static_cast<int>(std::lround(style.size * scale * ppu)));
     if (!font->IsValid()) out.fontMissing = true;
 
-    const float maxW = (style.wrap && box.x > 0) ? box.x * ppu : 0;
+    // Words wrap at the box width; an unwrapped line still has to fit it.
+    const float roomW = box.x > 0 ? box.x * ppu : 0;
+    const float maxW = style.wrap ? roomW : 0;
     std::vector<Line> lines(1);
     float x = 0;
+    bool lineFull = false;  // an unwrapped line was cut: the rest of it is dropped
     auto newLine = [&]() {
         lines.emplace_back();
         x = 0;
+        lineFull = false;
     };
     auto place = [&](Item item) {
         item.x = x;
         x += item.w;
         lines.back().items.push_back(std::move(item));
     };
+    const float slack = 0.5f;  // rounding of glyph advances
 
     for (int ri = 0; ri < static_cast<int>(runs.size()); ++ri) {
         const RichRun& run = runs[ri];
         const RunLook& look = looks[ri];
         if (!run.sprite.empty()) {
+            if (lineFull) continue;
             Item it;
             it.run = ri;
             it.sprite = SpriteAtlas::Get(run.sprite);
@@ -278,6 +303,7 @@ TextLayout LayoutText(std::string_view text, const TextStyle& style, Vec2 box, f
             while (j < s.size() && s[j] != '\n' && ((s[j] == ' ' || s[j] == '\t') == space)) ++j;
             std::string token(s.substr(i, j - i));
             i = j;
+            if (lineFull) continue;
             if (space) {
                 for (char& c : token) c = ' ';
                 if (maxW > 0 && x == 0 && lines.size() > 1) continue;  // no leading blanks on wrapped lines
@@ -286,31 +312,20 @@ TextLayout LayoutText(std::string_view text, const TextStyle& style, Vec2 box, f
             }
             float w = font->Measure(token, look.px, look.bold).x;
             if (maxW > 0 && x > 0 && x + w > maxW) newLine();
-            if (maxW > 0 && w > maxW) {
-                // A word wider than the box breaks between letters.
-                std::size_t start = 0;
-                while (start < token.size()) {
-                    std::size_t end = start;
-                    std::size_t lastFit = start;
-                    while (end < token.size()) {
-                        const std::size_t next = std::min(token.size(), end + Utf8Len(static_cast<unsigned char>(token[end])));
-                        const float pw = font->Measure(std::string_view(token).substr(start, next - start), look.px, look.bold).x;
-                        if (x + pw > maxW && lastFit > start) break;
-                        lastFit = next;
-                        end = next;
-                        if (x + pw > maxW) break;
-                    }
-                    std::string part = token.substr(start, lastFit - start);
-                    place(MakeItem(part, ri, font->Measure(part, look.px, look.bold).x, false));
-                    start = lastFit;
-                    if (start < token.size()) newLine();
+            // Lines break only between words: a word wider than the box makes the text shrink,
+            // and at the smallest size it is cut.
+            if (roomW > 0 && x + w > roomW + slack) {
+                fit.wordTooWide = true;
+                if (cut) {
+                    token = CutWithEllipsis(*font, token, look.px, look.bold, std::max(0.f, roomW - x));
+                    w = font->Measure(token, look.px, look.bold).x;
+                    fit.cut = true;
+                    if (maxW <= 0) lineFull = true;
                 }
-                continue;
             }
             place(MakeItem(std::move(token), ri, w, false));
         }
     }
-
     // Line metrics and the text's extent.
     float totalH = 0, widest = 0;
     for (Line& line : lines) {
@@ -339,6 +354,7 @@ TextLayout LayoutText(std::string_view text, const TextStyle& style, Vec2 box, f
 
     const float boxW = box.x > 0 ? box.x * ppu : widest;
     const float boxH = box.y > 0 ? box.y * ppu : totalH;
+    if (box.y > 0 && totalH > boxH + slack) fit.tooTall = true;
     const float alignX = style.align == HAlign::Left ? 0.f : style.align == HAlign::Center ? 0.5f : 1.f;
     const float alignY = style.valign == VAlign::Top ? 0.f : style.valign == VAlign::Middle ? 0.5f : 1.f;
     float y = (boxH - totalH) * alignY;
@@ -413,6 +429,55 @@ TextLayout LayoutText(std::string_view text, const TextStyle& style, Vec2 box, f
     return out;
 }
 
+
+// The smallest size a text shrinks to before its words are cut, as a share of its own size.
+constexpr float kFloorScale = 0.5f;
+
+} // namespace
+
+TextLayout LayoutText(std::string_view text, const TextStyle& style, Vec2 box, float ppu) {
+    std::shared_ptr<Font> font = style.font ? style.font : Font::Default();
+    if (ppu <= 0) ppu = 1;
+    std::vector<RichRun> runs;
+    if (style.rich) runs = ParseRichText(text);
+    else {
+        RichRun plain;
+        plain.text = std::string(text);
+        runs.push_back(std::move(plain));
+    }
+    Fit fit;
+    TextLayout full = LayoutPass(runs, font, style, box, ppu, 1, false, fit);
+    if (!fit.wordTooWide && !fit.tooTall) return full;
+    // Too big for its box: the largest size that fits, down to the floor.
+    float lo = kFloorScale, hi = 1;
+    Fit atFloor;
+    TextLayout best = LayoutPass(runs, font, style, box, ppu, lo, false, atFloor);
+    if (atFloor.wordTooWide || atFloor.tooTall) {
+        Fit cutFit;
+        TextLayout cutLayout = LayoutPass(runs, font, style, box, ppu, lo, true, cutFit);
+        cutLayout.scale = lo;
+        cutLayout.cut = cutFit.cut;
+        static std::set<std::string, std::less<>> warned;
+        if (warned.size() < 512 && warned.emplace(text).second)
+            Log::Warningf("Text does not fit its box of {:.0f} x {:.0f} even at {:.0f}% of its size, so it is cut: \"{}\"",
+                          box.x, box.y, kFloorScale * 100, text);
+        return cutLayout;
+    }
+    for (int step = 0; step < 6; ++step) {
+        const float mid = (lo + hi) / 2;
+        Fit f;
+        TextLayout trial = LayoutPass(runs, font, style, box, ppu, mid, false, f);
+        if (f.wordTooWide || f.tooTall) {
+            hi = mid;
+        } else {
+            lo = mid;
+            best = std::move(trial);
+        }
+    }
+    best.scale = lo;
+    return best;
+}
+
 Vec2 MeasureText(std::string_view text, const TextStyle& style, float maxWidth) {
     TextStyle s = style;
     s.wrap = maxWidth > 0;
@@ -429,16 +494,17 @@ const TextLayout& Canvas2D::DrawText(std::string_view text, Rect box, const Text
     static const TextLayout empty;
     if (!_drawing) return empty;
     const float ppu = std::max(1e-3f, _transform.Scale());
-    std::string key = fmt::format("{}|{}|{}|{}|{}|{}|{}|{}|{}|{}|{}|{}|{}|{}|", static_cast<const void*>(style.font.get()),
-                                  style.size, style.color.r, style.color.g, style.color.b, style.color.a,
-                                  static_cast<int>(style.align), static_cast<int>(style.valign), style.wrap, style.rich,
-                                  style.bold, style.lineSpacing, box.width, box.height);
-    key += std::to_string(ppu);
-    key += '|';
+    // The key is written into a kept buffer, so a label drawn again allocates nothing.
+    static thread_local std::string key;
+    key.clear();
+    fmt::format_to(std::back_inserter(key), "{}|{}|{}|{}|{}|{}|{}|{}|{}|{}|{}|{}|{}|{}|{}|",
+                   static_cast<const void*>(style.font.get()), style.size, style.color.r, style.color.g, style.color.b,
+                   style.color.a, static_cast<int>(style.align), static_cast<int>(style.valign), style.wrap, style.rich,
+                   style.bold, style.lineSpacing, box.width, box.height, ppu);
     key += text;
     auto it = _text->entries.find(key);
     if (it == _text->entries.end())
-        it = _text->entries.emplace(std::move(key), TextCache::Entry{LayoutText(text, style, {box.width, box.height}, ppu), 0}).first;
+        it = _text->entries.emplace(key, TextCache::Entry{LayoutText(text, style, {box.width, box.height}, ppu), 0}).first;
     it->second.lastFrame = _frameCount;
     const TextLayout& layout = it->second.layout;
     const bool yUp = _transform.Determinant() < 0;

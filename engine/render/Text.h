@@ -67,12 +67,17 @@ public:
     Vec2 size;       // the text's own extent (widest line, all lines)
     int lines = 0;
     bool fontMissing = false;
+    float scale = 1;   // below 1: shrunk to fit its box
+    bool cut = false;  // a word did not fit even at the smallest size and ends in an ellipsis
 
     // The link under a point of the layout's space, or empty.
     std::string LinkAt(Vec2 p) const;
 };
 
 // Lays text out in a box (width 0 = no wrap and no horizontal room; height 0 = top).
+// Lines break only between words. Text too big for its box (a word wider than it, an unwrapped
+// line wider than it, or lines taller than it) shrinks until it fits, down to half its size;
+// at that size a word still too wide is cut with an ellipsis, and a warning is logged.
 // `pixelsPerUnit` is the scale it will be drawn at, so glyphs are drawn crisp.
 TextLayout LayoutText(std::string_view text, const TextStyle& style, Vec2 box, float pixelsPerUnit = 1);
 // The size text takes, wrapped at `maxWidth` when above 0.

@@ -37,6 +37,7 @@ struct PointerEventData {
     InputButton button = InputButton::Left;  // fingers are always the primary button
     Vec2 position;
     Vec2 delta;          // movement since the previous event of this finger
+    Vec2 scrollDelta;    // wheel steps of a scroll event, y up
     Vec2 pressPosition;
     RaycastResult pointerCurrentRaycast;
     RaycastResult pointerPressRaycast;
@@ -72,6 +73,8 @@ struct IBeginDragHandler : virtual IEventSystemHandler { virtual void OnBeginDra
 struct IDragHandler : virtual IEventSystemHandler { virtual void OnDrag(PointerEventData&) = 0; };
 struct IEndDragHandler : virtual IEventSystemHandler { virtual void OnEndDrag(PointerEventData&) = 0; };
 struct IDropHandler : virtual IEventSystemHandler { virtual void OnDrop(PointerEventData&) = 0; };
+// The mouse wheel over the object: `scrollDelta` of the event data holds the wheel steps, y up.
+struct IScrollHandler : virtual IEventSystemHandler { virtual void OnScroll(PointerEventData&) = 0; };
 
 // Calling handlers by interface, as the event system does; screens use it to pass a drag on
 // to a scroll view.

@@ -189,7 +189,7 @@ bool EventSystem::IsPointerOverUI(int fingerId) {
 
 void EventSystem::RaycastAll(Vec2 screen, std::vector<RaycastResult>& results) {
     results.clear();
-    const auto layers = UISystem::BuildDrawList();
+    const auto layers = UISystem::DrawListNow();
     for (auto l = layers.rbegin(); l != layers.rend(); ++l)
         for (auto it = l->items.rbegin(); it != l->items.rend(); ++it) {
             const DrawItem& item = *it;
@@ -225,6 +225,16 @@ void EventSystem::Process() {
     // A copy: handlers may inject input for the next frame.
     const std::vector<PointerEvent> events = Input::FrameEvents();
     for (const PointerEvent& e : events) Handle(e);
+    const std::vector<ScrollEvent> scrolls = Input::FrameScrolls();
+    for (const ScrollEvent& s : scrolls) {
+        // The wheel goes to the scroll view under the pointer, through whatever lies on it.
+        PointerEventData data;
+        data.position = s.position;
+        data.scrollDelta = s.delta;
+        data.pointerCurrentRaycast = RaycastFirst(s.position);
+        if (GameObject* hit = data.pointerCurrentRaycast.gameObject.Get())
+            ExecuteEvents::ExecuteHierarchy<IScrollHandler>(hit, data, &IScrollHandler::OnScroll);
+    }
 }
 
 void EventSystem::CancelAll() {

@@ -114,6 +114,26 @@ void ScrollRect::SetContentAnchoredPosition(Vec2 p) {
     }
 }
 
+void ScrollRect::OnScroll(PointerEventData& e) {
+    if (!isActiveAndEnabled() || !content || _dragging) return;
+    UpdateBounds();
+    // The wheel turned away shows what lies above: the content goes down.
+    Vec2 delta{e.scrollDelta.x, -e.scrollDelta.y};
+    if (vertical && !horizontal) {
+        if (std::fabs(delta.x) > std::fabs(delta.y)) delta.y = delta.x;
+        delta.x = 0;
+    }
+    if (horizontal && !vertical) {
+        if (std::fabs(delta.y) > std::fabs(delta.x)) delta.x = delta.y;
+        delta.y = 0;
+    }
+    _velocity = {};
+    Vec2 position = content->anchoredPosition() + delta * scrollSensitivity;
+    position += CalculateOffset(position - content->anchoredPosition());
+    SetContentAnchoredPosition(position);
+    e.Use();
+}
+
 void ScrollRect::OnInitializePotentialDrag(PointerEventData& e) {
     if (e.button != InputButton::Left) return;
     _velocity = {};

@@ -11,7 +11,7 @@
 namespace engine::ui {
 
 class ScrollRect : public UIBehaviour, public IInitializePotentialDragHandler, public IBeginDragHandler,
-                   public IDragHandler, public IEndDragHandler {
+                   public IDragHandler, public IEndDragHandler, public IScrollHandler {
 public:
     enum class MovementType { Unrestricted, Elastic, Clamped };
 
@@ -23,6 +23,7 @@ public:
     float elasticity = 0.1f;
     bool inertia = true;
     float decelerationRate = 0.135f;  // velocity left after one second
+    float scrollSensitivity = 90;     // reference pixels the content moves per wheel step
     Event<Vec2> onValueChanged;
 
     Vec2 velocity() const { return _velocity; }
@@ -43,6 +44,9 @@ public:
     void OnBeginDrag(PointerEventData& e) override;
     void OnDrag(PointerEventData& e) override;
     void OnEndDrag(PointerEventData& e) override;
+    // The wheel moves the content along the list (a one-way list takes either wheel axis),
+    // kept within its bounds.
+    void OnScroll(PointerEventData& e) override;
 
     // Inertia, elastic return and the change event, on unscaled time.
     void LateUpdate() override;

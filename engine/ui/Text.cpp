@@ -6,6 +6,21 @@
 
 namespace engine::ui {
 
+void Text::SetText(LocalText t) {
+    if (t.IsLocalized()) {
+        _source = std::move(t);
+        Reread();
+    } else {
+        _source.reset();
+        _text = t.TakeLiteral();
+    }
+}
+
+void Text::Reread() const {
+    _revision = Localization::Revision();
+    _text = _source->Resolve();
+}
+
 TextStyle Text::Style() const {
     TextStyle st;
     st.font = font;
@@ -22,7 +37,7 @@ TextStyle Text::Style() const {
 
 bool Text::Matches(const Measure& m, float width) const {
     return m.valid && m.width == width && m.size == fontSize && m.font == font.get() && m.wrap == wrapping &&
-           m.rich == richText && m.bold == bold && m.lineSpacing == lineSpacing && m.text == _text;
+           m.rich == richText && m.bold == bold && m.lineSpacing == lineSpacing && m.text == text();
 }
 
 void Text::Remember(Measure& m, float width, float value) const {
@@ -30,14 +45,14 @@ void Text::Remember(Measure& m, float width, float value) const {
 }
 
 float Text::GetPreferredHeight(float width) const {
-    if (_text.empty()) return 0;
+    if (text().empty()) return 0;
     if (!wrapping) width = 0;
     if (!Matches(_height, width)) Remember(_height, width, PreferredHeight(_text, Style(), width));
     return _height.value;
 }
 
 float Text::GetPreferredWidth() const {
-    if (_text.empty()) return 0;
+    if (text().empty()) return 0;
     if (!Matches(_width, 0)) Remember(_width, 0, MeasureText(_text, Style(), 0).x);
     return _width.value;
 }
@@ -51,7 +66,7 @@ std::string Text::LinkAt(Vec2 screen) const {
 
 std::string Text::LinkAt(Vec2 screen, CameraRef camera) const {
     Vec2 local;
-    if (_text.empty() || !RectTransformUtility::ScreenPointToLocalPointInRectangle(rectTransform(), screen, camera, local))
+    if (text().empty() || !RectTransformUtility::ScreenPointToLocalPointInRectangle(rectTransform(), screen, camera, local))
         return {};
     const Rect r = rectTransform().rect();
     if (!r.Contains(local)) return {};
@@ -62,7 +77,7 @@ std::string Text::LinkAt(Vec2 screen, CameraRef camera) const {
 }
 
 void Text::Draw(const UIDrawContext& ctx) {
-    if (_text.empty() || !ctx.canvas) return;
+    if (text().empty() || !ctx.canvas) return;
     TextStyle st = Style();
     st.color = DrawColor(ctx);
     if (st.color.a <= 0) return;

@@ -4,8 +4,10 @@
 // <link=id>..</link>, <br>). It answers the layout system with its preferred size and finds
 // the link under a screen point.
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "engine/base/Localization.h"
 #include "engine/render/Text.h"
 #include "engine/ui/EventCamera.h"
 #include "engine/ui/Graphic.h"
@@ -24,8 +26,15 @@ public:
     float lineSpacing = 1;
     bool bold = false;
 
-    const std::string& text() const { return _text; }
-    void SetText(std::string s) { _text = std::move(s); }
+    // What the label shows now; a localised text is read again after the language changed.
+    const std::string& text() const {
+        if (_source && _revision != Localization::Revision()) Reread();
+        return _text;
+    }
+    // A plain text, or a localised one that follows the language from now on.
+    void SetText(LocalText t);
+    // The localised text the label follows, or null for a plain one.
+    const LocalText* source() const { return _source ? &*_source : nullptr; }
 
     TextStyle Style() const;
     // The height the text needs when wrapped at `width`.
@@ -62,7 +71,10 @@ private:
     };
     bool Matches(const Measure& m, float width) const;
     void Remember(Measure& m, float width, float value) const;
-    std::string _text;
+    void Reread() const;
+    mutable std::string _text;
+    std::optional<LocalText> _source;
+    mutable unsigned _revision = 0;
     mutable Measure _height, _width;
 };
 

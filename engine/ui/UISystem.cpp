@@ -39,22 +39,26 @@ Rect Intersect(Rect a, Rect b) {
 }
 
 bool HasEnabledRaycaster(const GameObject& go) {
-    for (auto* r : go.GetComponents<GraphicRaycaster>())
-        if (r->enabled()) return true;
+    for (auto& c : go.components())
+        if (auto* r = dynamic_cast<GraphicRaycaster*>(c.get()); r && !c->IsDestroying() && r->enabled()) return true;
     return false;
 }
 
+// Builds into kept layers: each frame reuses the last frame's room, so it allocates nothing once
+// the screen has been drawn before.
 struct Builder {
-    std::vector<DrawLayer> layers;
-    std::vector<Graphic*> graphics;  // scratch of one node
+    std::vector<DrawLayer>& layers;
+    std::size_t used = 0;
+    std::vector<Graphic*>& graphics;  // scratch of one node
     int seq = 0;
 
     void VisitLayer(Canvas& canvas, VisitState st) {
-        DrawLayer layer;
+        if (used == layers.size()) layers.emplace_back();
+        const std::size_t index = used++;
+        DrawLayer& layer = layers[index];
+        layer.items.clear();
         layer.order = canvas.effectiveSortingOrder();
         layer.seq = seq++;
-        const std::size_t index = layers.size();
-        layers.push_back(std::move(layer));
         st.canvas = &canvas;
         st.raycaster = HasEnabledRaycaster(canvas.gameObject());
         VisitNode(canvas.transform(), index, st, &canvas);
@@ -131,9 +135,9 @@ struct Builder {
             st.clip = st.clipped ? Intersect(st.clip, r) : r;
             st.clipped = true;
         }
-        // Children may be re-parented by handlers later; the list is rebuilt per use.
-        const auto children = t.children();
-        for (auto* c : children) VisitNode(*c, layerIndex, st, layerRoot);
+        // Nothing here changes the tree, so the children are walked where they are.
+        const auto& children = t.children();
+        for (std::size_t i = 0; i < children.size(); ++i) VisitNode(*children[i], layerIndex, st, layerRoot);
     }
 };
 
@@ -224,34 +228,59 @@ private:
 } // namespace
 
 void UISystem::UpdateCanvases() {
+<<<<<<< ours
     CanvasList canvases;
     for (Canvas* c : *canvases)
         if (c->isActiveAndEnabled() && c->isRootCanvas() && RectTransform::Of(c->transform()))
+=======
+    static std::vector<Canvas*> canvases;
+    Canvas::All(canvases);
+    for (Canvas* c : canvases)
+        if (c->isActiveAndEnabled() && c->isRootCanvas() && c->gameObject().transformAs<RectTransform>())
+>>>>>>> theirs
             c->UpdateRootTransform();
 }
 
 void UISystem::LayoutAll() {
+<<<<<<< ours
     CanvasList canvases;
     for (Canvas* c : *canvases) {
+=======
+    static std::vector<Canvas*> canvases;
+    Canvas::All(canvases);
+    for (Canvas* c : canvases) {
+>>>>>>> theirs
         if (!c->isActiveAndEnabled() || !c->isRootCanvas()) continue;
         LayoutRebuilder::RebuildTree(c->transform());
     }
 }
 
-std::vector<DrawLayer> UISystem::BuildDrawList() {
-    Builder b;
-    auto canvases = Canvas::All();
+std::span<const DrawLayer> UISystem::DrawListNow() {
+    static std::vector<DrawLayer> layers;
+    static std::vector<Graphic*> graphics;
+    static std::vector<Canvas*> canvases;
+    Builder b{layers, 0, graphics};
+    Canvas::All(canvases);
     for (Canvas* c : canvases) {
         if (!c->isActiveAndEnabled() || !c->isRootCanvas() || !RectTransform::Of(c->transform())) continue;
         b.VisitLayer(*c, VisitState{});
     }
-    std::stable_sort(b.layers.begin(), b.layers.end(), [](const DrawLayer& x, const DrawLayer& y) {
+    const auto end = layers.begin() + std::ptrdiff_t(b.used);
+    // A stable insertion sort: the layers come nearly in order, and unlike std::stable_sort it
+    // needs no buffer; rotating moves their item lists whole.
+    auto before = [](const DrawLayer& x, const DrawLayer& y) {
         return x.order != y.order ? x.order < y.order : x.seq < y.seq;
-    });
+    };
+    for (auto i = layers.begin(); i != end; ++i) std::rotate(std::upper_bound(layers.begin(), i, *i, before), i, i + 1);
     int depth = 0;
-    for (auto& l : b.layers)
-        for (auto& it : l.items) it.depth = depth++;
-    return std::move(b.layers);
+    for (auto l = layers.begin(); l != end; ++l)
+        for (auto& it : l->items) it.depth = depth++;
+    return {layers.data(), b.used};
+}
+
+std::vector<DrawLayer> UISystem::BuildDrawList() {
+    const auto now = DrawListNow();
+    return {now.begin(), now.end()};
 }
 
 void UISystem::DrawAll(Canvas2D& target) {
@@ -261,7 +290,7 @@ void UISystem::DrawAll(Canvas2D& target) {
     bool clipOn = false;
     Rect clip{};
     const Rect screen{0, 0, float(target.Width()), float(target.Height())};
-    for (const DrawLayer& layer : BuildDrawList())
+    for (const DrawLayer& layer : DrawListNow())
         for (const DrawItem& item : layer.items) {
             if (!item.drawSelf || item.alpha <= 0) continue;
             if (item.clipped && (item.clip.width <= 0 || item.clip.height <= 0)) continue;

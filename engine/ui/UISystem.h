@@ -1,6 +1,7 @@
 #pragma once
 // The UI's frame work: root canvases follow the screen, layout passes, cross-fades and drawing
 // in canvas order. Pointer raycasts walk the same draw list from the front.
+#include <span>
 #include <vector>
 
 #include "engine/base/Affine2D.h"
@@ -39,6 +40,8 @@ public:
     static void Install();
     // Every drawable graphic of the enabled canvases, back to front.
     static std::vector<DrawLayer> BuildDrawList();
+    // The same in storage kept from call to call (no allocation once warm); valid until the next call.
+    static std::span<const DrawLayer> DrawListNow();
     static void UpdateCanvases();
     static void LayoutAll();
     // Draws every canvas onto the target (the Render hook does it on Graphics::canvas()).

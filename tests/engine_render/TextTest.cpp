@@ -127,10 +127,57 @@ TEST_F(TextLayoutTest, WrapsAtTheWidthAndGrowsInHeight) {
     EXPECT_GE(layout.lines, 3);
 }
 
-TEST_F(TextLayoutTest, LongWordBreaksBetweenLetters) {
-    const TextLayout layout = LayoutText("Сверхдлинноеслово", style, {60, 0});
-    EXPECT_GE(layout.lines, 2);
-    for (const auto& p : layout.pieces) EXPECT_LE(p.box.xMax(), 60.5f);
+// Every line of a layout holds whole words of the text, in order.
+bool LinesKeepWords(const TextLayout& layout, std::string_view text) {
+    std::string joined;
+    int line = -1;
+    for (const auto& p : layout.pieces) {
+        if (p.text.empty()) continue;
+        joined += p.line != line && line >= 0 ? " " : "";
+        joined += p.text;
+        line = p.line;
+    }
+    auto words = [](std::string_view s) {
+        std::vector<std::string> out;
+        std::size_t i = 0;
+        while (i < s.size()) {
+            const std::size_t j = s.find_first_of(" \n", i);
+            if (j != i) out.emplace_back(s.substr(i, j == std::string_view::npos ? s.size() - i : j - i));
+            if (j == std::string_view::npos) break;
+            i = j + 1;
+        }
+        return out;
+    };
+    return words(joined) == words(text);
+}
+
+TEST_F(TextLayoutTest, WordsNeverBreakAndShrinkToFitTheirBox) {
+    struct Case { const char* text; Vec2 box; bool wrap; bool wantShrunk; bool wantCut; };
+    const Case cases[] = {
+        {"Напоминания", {200, 0}, true, false, false},     // fits as it is
+        {"Напоминания", {100, 0}, true, true, false},      // one word too wide: smaller, whole
+        {"Крестики-нолики и шашки", {150, 0}, true, true, false},
+        {"Ваша конфиденциальность", {200, 26}, true, true, false},  // two lines would not fit the height
+        {"Random", {50, 0}, false, true, false},           // an unwrapped line too wide
+        {"Сверхдлинноеслово", {40, 0}, true, true, true},  // too wide even at the floor: cut
+    };
+    for (const Case& c : cases) {
+        TextStyle s = style;
+        s.wrap = c.wrap;
+        const TextLayout layout = LayoutText(c.text, s, c.box);
+        EXPECT_EQ(layout.scale < 1, c.wantShrunk) << c.text;
+        EXPECT_EQ(layout.cut, c.wantCut) << c.text;
+        EXPECT_LE(layout.size.x, c.box.x + 0.5f) << c.text;
+        if (c.box.y > 0) {
+            EXPECT_LE(layout.size.y, c.box.y + 0.5f) << c.text;
+        }
+        if (!c.wantCut) {
+            EXPECT_TRUE(LinesKeepWords(layout, c.text)) << c.text;
+        } else {
+            ASSERT_FALSE(layout.pieces.empty());
+            EXPECT_TRUE(layout.pieces.back().text.ends_with("\xE2\x80\xA6")) << layout.pieces.back().text;
+        }
+    }
 }
 
 TEST_F(TextLayoutTest, ExplicitNewlinesMakeLines) {

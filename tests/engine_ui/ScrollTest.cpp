@@ -66,6 +66,27 @@ TEST_F(ScrollTest, DragScrollsAndReportsChanges) {
     EXPECT_NEAR(changes.back().y, 0.6f, 1e-3f);
 }
 
+TEST_F(ScrollTest, TheWheelScrollsTheListUnderThePointerWithinItsBounds) {
+    // A row that takes the ray first: the wheel passes through it to the list.
+    auto* row = MakeRect("row", content, {0, 1}, {1, 1}, {0.5f, 1}, {}, {0, 120});
+    row->gameObject().AddComponent<ui::Image>();
+    row->gameObject().AddComponent<Button>();
+    Frame();
+    struct Step { Vec2 at; float wheel; float wantY; };
+    const Step steps[] = {
+        {{960, 350}, -2, 180},   // towards the player: further down the list
+        {{960, 540}, 1, 90},     // away: back up
+        {{100, 540}, -3, 90},    // beside the list: nothing moves
+        {{960, 540}, 5, 0},      // stops at the top
+        {{960, 540}, -20, 500},  // and at the bottom
+    };
+    for (const Step& s : steps) {
+        Input::InjectScroll({s.at, {0, s.wheel}});
+        Frame();
+        EXPECT_NEAR(content->anchoredPosition().y, s.wantY, 1e-2f) << s.at.x << "," << s.at.y << " " << s.wheel;
+    }
+}
+
 TEST_F(ScrollTest, InertiaKeepsMovingAndElasticPullsBack) {
     Frame();
     Down(0, {960, 700});

@@ -110,6 +110,11 @@ TEST_F(WardrobeScreenTest, PickingAnOwnedLookByTapsStoresItForItsGroup) {
     EXPECT_EQ(s->SelectedCharacterId(), look->id);
     EXPECT_EQ(Picked(groupId), "") << "selecting only shows the look";
     EXPECT_EQ(s->selectButtonText->text(), "Pick");
+    // The tapped look, and only it, is framed.
+    for (const auto& face : s->SmallFaces()) {
+        if (!face || !face->gameObject().activeSelf()) continue;
+        EXPECT_EQ(face->looked->activeSelf(), face->Look().id == look->id) << face->Look().id;
+    }
 
     TapAt(s->selectButton->rectTransform());
     EXPECT_EQ(Picked(groupId), look->id);

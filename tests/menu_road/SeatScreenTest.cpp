@@ -119,6 +119,25 @@ TEST_F(SeatScreenTest, AFaceDraggedOntoASeatSitsThere) {
     EXPECT_FALSE(Seat(Players::Red)->Picked);
 }
 
+TEST_F(SeatScreenTest, AStraightDragFromAnyFaceInViewToEachSeatLandsIt) {
+    AllBots(false);
+    Open(Challenge::Type::Quick);
+    // Faces from both rows in view and both ends of a row, one to each seat, each dragged in a
+    // straight line from where it is to the seat.
+    const struct { int face; Players seat; } drags[] = {
+        {0, Players::Pink}, {3, Players::Blue}, {4, Players::Green}, {7, Players::Red}};
+    for (const auto& d : drags) {
+        auto* face = Face(d.face);
+        ASSERT_NE(face, nullptr);
+        ASSERT_TRUE(face->IsAvailable());
+        const auto from = CentreOf(*face->rectTransform), to = CentreOf(*Seat(d.seat)->RT());
+        Drag(from, (to - from) * (40 / (to - from).Length()), to);
+        Wait(1.5);
+        EXPECT_EQ(Seat(d.seat)->PickedFace.Get(), face) << "face " << d.face;
+    }
+    EXPECT_EQ(People().size(), 4u);
+}
+
 TEST_F(SeatScreenTest, ASeatRefusesALockedFaceAndADragTheListTookOver) {
     // The first group wears a look that costs coins and is not owned.
     const auto* characters = data->GetCharacters();

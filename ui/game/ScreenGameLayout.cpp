@@ -77,7 +77,7 @@ Screen::TransitionInfo MoveFrom(Vec2 from, Vec2 to, float duration, float delay,
     return info;
 }
 
-std::string Text(const char* key) { return engine::Localization::Get("UI", key); }
+engine::LocalText Text(const char* key) { return {"UI", key}; }
 
 engine::ui::Image* Decor(RectTransform* rect, const std::string& sprite, Color color = Color::White()) {
     auto* image = F::Image(rect, sprite, color);
@@ -87,7 +87,7 @@ engine::ui::Image* Decor(RectTransform* rect, const std::string& sprite, Color c
 
 // A button with a picture, an icon and a caption under it; the whole picture takes the tap.
 engine::ui::Button* IconButton(const std::string& name, engine::Transform* parent, Vec2 at, Vec2 size,
-                               const char* sprite, const char* iconSprite, const std::string& caption) {
+                               const char* sprite, const char* iconSprite, engine::LocalText caption) {
     auto* rect = F::Rect(name, parent, F::Center, at, size);
     F::Image(rect, sprite);
     auto* button = rect->gameObject().AddComponent<engine::ui::Button>();
@@ -219,9 +219,10 @@ engine::GameObject* ScreenGame::Build(engine::Transform* parent) {
     screen->pauseButtons.emplace_back(&pauseRect->gameObject(), Fade(0.25f), Fade(0.2f, 0, Ease::InQuad));
 
     // Skip button: in the pause button's place once only bots play on.
-    auto* skipRect = F::Rect("SkipButton", root, F::Top, {0, -30}, {340, 120}, {0.5f, 1});
+    // The caption keeps clear of the arrow at the right.
+    auto* skipRect = F::Rect("SkipButton", root, F::Top, {0, -30}, {380, 120}, {0.5f, 1});
     F::Image(skipRect, "ui/button_yellow");
-    auto* skipText = F::Rect("Text", skipRect, F::Center, {-30, 2}, {220, 100});
+    auto* skipText = F::Rect("Text", skipRect, F::Center, {-46, 2}, {236, 100});
     F::Label(skipText, Text("game.skip"), 56, F::Ink, engine::HAlign::Center, engine::VAlign::Middle, true);
     Decor(F::Rect("Icon", skipRect, {1, 0.5f}, {-24, 0}, {80, 80}, {1, 0.5f}), "icon/next", F::Ink);
     skipRect->gameObject().AddComponent<engine::ui::Button>()->onClick.Subscribe([self] {

@@ -24,9 +24,12 @@ void PopupAchievement::OnShowing(const Values& inData) {
         return;
     }
     if (icon) icon->SetSpriteName(info->icon);
-    auto shown = text;
-    shown.variables.Set("achievement", info->name.GetLocalizedString());
-    if (message) message->SetText(shown.GetLocalizedString());
+    // The achievement's name is a text of its own: both follow the language.
+    if (message)
+        message->SetText(engine::LocalText::Composed([shown = text, name = info->name]() mutable {
+            shown.variables.Set("achievement", name.GetLocalizedString());
+            return shown.GetLocalizedString();
+        }));
     UISound::Play(General::Common::SoundType::Positive, 1);
     engine::Ref<PopupAchievement> self(this);
     _timer = Tween::DelayedCall(showTime, [self] {

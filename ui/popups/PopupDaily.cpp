@@ -92,7 +92,7 @@ engine::GameObject* PopupDaily::Build(engine::Transform* parent) {
         day.panelShadow->effectColor = engine::Color{1.f, 0.55f, 0.1f, 0.8f};
         day.panelShadow->effectDistance = {0, -10};
         auto* name = F::Rect("Name", card, F::Top, {0, -44}, {size.x - 20, 60});
-        F::Label(name, engine::Localization::Get("PopupDaily", "day", {i + 1}), 40, F::Ink, engine::HAlign::Center,
+        F::Label(name, engine::LocalText("PopupDaily", "day", {i + 1}), 40, F::Ink, engine::HAlign::Center,
                  engine::VAlign::Middle, true);
         auto* coin = F::Rect("Coins", card, F::Center, {0, 0}, {last ? 150.f : 120.f, last ? 150.f : 120.f});
         F::Image(coin, last ? "icon/gift" : "icon/coin")->raycastTarget = false;

@@ -45,7 +45,7 @@ engine::ui::RectTransform* PopupLayout::AddPanel(Popup& popup, Vec2 size, Vec2 a
     return panel;
 }
 
-engine::ui::Text* PopupLayout::AddTitle(engine::ui::RectTransform* panel, const std::string& text, float width) {
+engine::ui::Text* PopupLayout::AddTitle(engine::ui::RectTransform* panel, engine::LocalText text, float width) {
     auto* ribbon = F::Rect("Title", panel, F::Top, {0, 10}, {width, 120});
     F::Image(ribbon, "ui/button_blue");
     auto* label = F::Rect("Text", ribbon, F::Center, {0, 4}, {width - 60, 100});
@@ -54,14 +54,14 @@ engine::ui::Text* PopupLayout::AddTitle(engine::ui::RectTransform* panel, const 
     return t;
 }
 
-engine::ui::Text* PopupLayout::AddText(engine::ui::RectTransform* panel, Vec2 at, Vec2 size, const std::string& text,
+engine::ui::Text* PopupLayout::AddText(engine::ui::RectTransform* panel, Vec2 at, Vec2 size, engine::LocalText text,
                                        float fontSize) {
     auto* rect = F::Rect("Text", panel, F::Center, at, size);
     return F::Label(rect, text, fontSize, F::Ink, engine::HAlign::Center, engine::VAlign::Middle);
 }
 
 Widgets::PunchButton* PopupLayout::AddButton(engine::ui::RectTransform* parent, const std::string& name, Vec2 at,
-                                             Vec2 size, const std::string& sprite, const std::string& caption,
+                                             Vec2 size, const std::string& sprite, engine::LocalText caption,
                                              const std::string& icon, std::function<void()> onClick) {
     auto* rect = F::Rect(name, parent, F::Center, at, size);
     auto* image = F::Image(rect, sprite);
@@ -88,6 +88,6 @@ engine::ui::Text* PopupLayout::CaptionOf(engine::ui::Button* button) {
     return caption ? caption->gameObject().GetComponent<engine::ui::Text>() : nullptr;
 }
 
-std::string PopupLayout::Text(const char* table, const char* key) { return engine::Localization::Get(table, key); }
+engine::LocalText PopupLayout::Text(const char* table, const char* key) { return {table, key}; }
 
 } // namespace Quorrel::Frolix::UI::Popup

@@ -30,14 +30,14 @@ struct PopupLayout {
     // The panel and its scale-in, as transition 1.
     static engine::ui::RectTransform* AddPanel(Popup& popup, engine::Vec2 size, engine::Vec2 at = {0, 0});
     // A ribbon title along the panel's top edge.
-    static engine::ui::Text* AddTitle(engine::ui::RectTransform* panel, const std::string& text, float width);
+    static engine::ui::Text* AddTitle(engine::ui::RectTransform* panel, engine::LocalText text, float width);
     // A wrapped body text.
     static engine::ui::Text* AddText(engine::ui::RectTransform* panel, engine::Vec2 at, engine::Vec2 size,
-                                     const std::string& text, float fontSize = 46);
+                                     engine::LocalText text, float fontSize = 46);
 
     // A punch button with a sprite, a caption and an optional icon left of it.
     static Widgets::PunchButton* AddButton(engine::ui::RectTransform* parent, const std::string& name, engine::Vec2 at,
-                                           engine::Vec2 size, const std::string& sprite, const std::string& caption,
+                                           engine::Vec2 size, const std::string& sprite, engine::LocalText caption,
                                            const std::string& icon, std::function<void()> onClick);
     // The caption label of a button made by AddButton.
     static engine::ui::Text* CaptionOf(engine::ui::Button* button);
@@ -48,7 +48,7 @@ struct PopupLayout {
     }
 
     // An entry of a string table.
-    static std::string Text(const char* table, const char* key);
+    static engine::LocalText Text(const char* table, const char* key);
 };
 
 } // namespace Quorrel::Frolix::UI::Popup

@@ -18,8 +18,8 @@ public:
     using MessageCallback = std::function<void()>;
     struct MessageData {
         Type type = Type::Message;
-        std::string header;
-        std::string description;
+        engine::LocalText header;  // a table entry follows the language while shown
+        engine::LocalText description;
         MessageCallback action;  // may be empty
     };
 

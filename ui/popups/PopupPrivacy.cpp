@@ -51,7 +51,7 @@ engine::GameObject* PopupPrivacy::Build(engine::Transform* parent) {
     auto* panel = PopupLayout::AddPanel(*popup, {1300, 760});
     popup->header = PopupLayout::AddTitle(panel, "", 900);
     auto* shield = F::Rect("Icon", panel, F::Top, {0, -170}, {110, 110});
-    F::Image(shield, "icon/info", F::Ink)->raycastTarget = false;
+    F::Image(shield, "icon/info")->raycastTarget = false;  // its own blue disc and white letter
     popup->description = PopupLayout::AddText(panel, {0, 20}, {1160, 280}, "", 42);
 
     // The age question, kept for the settings that may one day ask it.

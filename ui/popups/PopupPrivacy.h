@@ -22,9 +22,9 @@ public:
     using PrivacyCallback = std::function<void(int age)>;
     struct PrivacyData {
         Type type = Type::OnStart;
-        std::string header;
-        std::string description;
-        std::string confirm;
+        engine::LocalText header;  // a table entry follows the language while shown
+        engine::LocalText description;
+        engine::LocalText confirm;
         PrivacyCallback action;
     };
 

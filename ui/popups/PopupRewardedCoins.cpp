@@ -57,10 +57,10 @@ void PopupRewardedCoins::OnShowing(const Values& inData) {
         }
     if (!message && !localizedMessages.empty()) message = &localizedMessages.front();
     if (message) {
-        if (headerText) headerText->SetText(message->header.GetLocalizedString());
+        if (headerText) headerText->SetText(message->header.Local());
         LocalizedString description = message->description;
         description.variables.Set("coin", _coinsData->count);
-        if (messageText) messageText->SetText(description.GetLocalizedString());
+        if (messageText) messageText->SetText(description.Local());
     }
 
     const bool offer = _coinsData->type == Type::RewardFromGame;

@@ -13,8 +13,8 @@ public:
     static constexpr const char* TemplateKey = "popups/tutorial";
 
     struct TutorialData {
-        std::string header;
-        std::string description;
+        engine::LocalText header;  // a table entry follows the language while shown
+        engine::LocalText description;
         std::string spriteAsset;  // prefix of the inline images the rules name
     };
 

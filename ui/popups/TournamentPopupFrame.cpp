@@ -8,7 +8,7 @@ namespace Quorrel::Frolix::UI::Popup {
 using namespace Screens::Road;
 using Type = Popup::TransitionInfo::Type;
 
-engine::ui::RectTransform* TournamentPopupFrame::Add(Popup& popup, engine::Vec2 panelSize, const std::string& title) {
+engine::ui::RectTransform* TournamentPopupFrame::Add(Popup& popup, engine::Vec2 panelSize, engine::LocalText title) {
     auto* root = popup.RT();
     auto* backdrop = F::Stretch("Backdrop", root);
     F::Image(backdrop, "", engine::Color{0.02f, 0.04f, 0.10f, 0.72f});

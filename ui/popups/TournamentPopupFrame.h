@@ -11,7 +11,7 @@ namespace Quorrel::Frolix::UI::Popup {
 
 struct TournamentPopupFrame {
     // Adds the backdrop and the panel to `popup`; answers the panel.
-    static engine::ui::RectTransform* Add(Popup& popup, engine::Vec2 panelSize, const std::string& title);
+    static engine::ui::RectTransform* Add(Popup& popup, engine::Vec2 panelSize, engine::LocalText title);
 };
 
 } // namespace Quorrel::Frolix::UI::Popup

@@ -91,8 +91,8 @@ void AchievementRow::RefreshCellView() {
     if (!_data) return;
     const auto& info = _data->achievementInfo;
     if (iconImage) iconImage->SetSpriteName(info.icon);
-    if (nameLabel) nameLabel->SetText(info.name.GetLocalizedString());
-    if (descriptionLabel) descriptionLabel->SetText(info.description.GetLocalizedString());
+    if (nameLabel) nameLabel->SetText(info.name.Local());
+    if (descriptionLabel) descriptionLabel->SetText(info.description.Local());
     if (progressBar) progressBar->SetFillAmount(_data->progress);
     if (prizeLabel) prizeLabel->SetText(std::to_string(_data->prize));
     ApplyStatus();

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/base/Event.h"
+#include "engine/base/Localization.h"
 #include "engine/base/Types.h"
 
 namespace Quorrel::Frolix::UI::Screens {
@@ -10,7 +11,7 @@ namespace Quorrel::Frolix::UI::Screens {
 struct LevelData {
     std::string id;
     std::string icon;   // sprite key
-    std::string label;  // localised when the list was built
+    engine::LocalText label;  // follows the language
     engine::Vec2i time;
     bool available = true;
     bool isNew = false;

@@ -30,7 +30,7 @@ void LevelItem::SetData(int dataIndex, std::shared_ptr<LevelData> data, Selected
         if (timeText) {
             engine::SmartArgs args;
             args.Set("0", data->time.x).Set("1", data->time.y);
-            timeText->SetText(engine::Localization::Get(timeLocalizedString.table, timeLocalizedString.entry, args));
+            timeText->SetText({timeLocalizedString.table, timeLocalizedString.entry, args});
         }
         if (newBadge) newBadge->SetActive(data->isNew);
     }
@@ -59,15 +59,14 @@ void LevelItem::OnSelected() {
         return;
     }
     const auto* level = CatalogueLevel(_data->id);
-    Road::ShowMessage(level ? level->label.GetLocalizedString() : _data->label,
-                      aloneMessageLocalizedString.GetLocalizedString());
+    Road::ShowMessage(level ? level->label.Local() : _data->label, aloneMessageLocalizedString.Local());
 }
 
 void LevelItem::OnInfo() {
     if (!_data) return;
     const auto* level = CatalogueLevel(_data->id);
     if (!level) return;
-    Road::ShowMessage(level->label.GetLocalizedString(), level->tutorial.GetLocalizedString());
+    Road::ShowMessage(level->label.Local(), level->tutorial.Local());
 }
 
 void LevelItem::OnPointerClick(engine::ui::PointerEventData& e) {

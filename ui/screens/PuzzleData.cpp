@@ -6,8 +6,8 @@ PuzzleData PuzzleData::FromCatalogue(const General::Data::Puzzle& puzzle, int da
     PuzzleData data;
     data.id = puzzle.id;
     data.icon = puzzle.icon;
-    data.label = puzzle.label.GetLocalizedString();
-    data.description = puzzle.description.GetLocalizedString();
+    data.label = puzzle.label.Local();
+    data.description = puzzle.description.Local();
     data.isNew = General::Common::IsNewRelease(puzzle.release, daysNewLevel);
     return data;
 }

@@ -10,8 +10,8 @@ namespace Quorrel::Frolix::UI::Screens {
 struct PuzzleData {
     std::string id;
     std::string icon;         // sprite key
-    std::string label;        // localised name
-    std::string description;  // localised description
+    engine::LocalText label;        // localised name
+    engine::LocalText description;  // localised description
     bool isNew = false;       // released fewer whole days ago than the catalogue's new-level count
 
     static PuzzleData FromCatalogue(const General::Data::Puzzle& puzzle, int daysNewLevel);

@@ -36,7 +36,7 @@ void PuzzleItem::OnInfo() {
     const auto* puzzles = data ? data->GetPuzzles() : nullptr;
     const auto* puzzle = puzzles ? puzzles->GetPuzzle(_data->id) : nullptr;
     if (!puzzle) return;
-    Road::ShowTutorial(puzzle->label.GetLocalizedString(), puzzle->tutorial.GetLocalizedString());
+    Road::ShowTutorial(puzzle->label.Local(), puzzle->tutorial.Local());
 }
 
 PuzzleItem* PuzzleItem::Build(engine::Transform* parent) {

@@ -67,12 +67,12 @@ inline Popup::Popup::TransitionInfo PopupInfo(Popup::Popup::TransitionInfo::Type
     return info;
 }
 
-inline std::string Text(const char* table, const char* key) { return engine::Localization::Get(table, key); }
+inline engine::LocalText Text(const char* table, const char* key) { return {table, key}; }
 
 // A labelled push button; `icon` (a sprite) sits left of the label when given.
 inline Widgets::PunchButton* LabelButton(const std::string& name, engine::Transform* parent, engine::Vec2 anchor,
                                          engine::Vec2 position, engine::Vec2 size, const char* sprite,
-                                         const std::string& label, const char* icon = nullptr, float fontSize = 56) {
+                                         engine::LocalText label, const char* icon = nullptr, float fontSize = 56) {
     auto* rect = F::Rect(name, parent, anchor, position, size);
     F::Image(rect, sprite);
     auto* button = rect->gameObject().AddComponent<Widgets::PunchButton>();
@@ -115,7 +115,7 @@ template <class T, class Fn> void Bind(engine::ui::Button* button, T* owner, Fn 
 }
 
 // A screen title: large, bold, white with a soft drop shadow.
-inline engine::ui::Text* Title(engine::Transform* parent, const std::string& text, engine::Vec2 position = {0, -40},
+inline engine::ui::Text* Title(engine::Transform* parent, engine::LocalText text, engine::Vec2 position = {0, -40},
                                engine::Vec2 size = {1500, 120}, float fontSize = 84) {
     auto* rect = F::Rect("Title", parent, F::Top, position, size, {0.5f, 1});
     auto* label = F::Label(rect, text, fontSize, engine::Color::White(), engine::HAlign::Center,

@@ -6,22 +6,22 @@
 
 namespace Quorrel::Frolix::UI::Screens::Road {
 
-void ShowMessage(const std::string& header, const std::string& description) {
+void ShowMessage(engine::LocalText header, engine::LocalText description) {
     auto* popups = Popup::PopupManager::Existing();
     if (!popups) return;
     Popup::PopupMessage::MessageData data;
     data.type = Popup::PopupMessage::Type::Message;
-    data.header = header;
-    data.description = description;
+    data.header = std::move(header);
+    data.description = std::move(description);
     popups->Show("message", {data});
 }
 
-void ShowTutorial(const std::string& header, const std::string& description) {
+void ShowTutorial(engine::LocalText header, engine::LocalText description) {
     auto* popups = Popup::PopupManager::Existing();
     if (!popups) return;
     Popup::PopupTutorial::TutorialData data;
-    data.header = header;
-    data.description = description;
+    data.header = std::move(header);
+    data.description = std::move(description);
     popups->Show("tutorial", {data});
 }
 

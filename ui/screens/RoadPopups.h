@@ -2,11 +2,13 @@
 // The message and tutorial popups as the level tiles and board rows open them.
 #include <string>
 
+#include "engine/base/Localization.h"
+
 namespace Quorrel::Frolix::UI::Screens::Road {
 
 // "message" with a plain message: a header, a text and no action.
-void ShowMessage(const std::string& header, const std::string& description);
+void ShowMessage(engine::LocalText header, engine::LocalText description);
 // "tutorial" with a header and the rules text.
-void ShowTutorial(const std::string& header, const std::string& description);
+void ShowTutorial(engine::LocalText header, engine::LocalText description);
 
 } // namespace Quorrel::Frolix::UI::Screens::Road

@@ -181,8 +181,10 @@ using namespace Road;
 
 constexpr float kCell = 170;        // a face's slot in the list
 constexpr float kCellSpace = 26;
-constexpr int kColumns = 7;
+constexpr int kColumns = 4;
 constexpr Vec2 kSeatSize{360, 350};
+constexpr Vec2 kSeatGap{40, 30};
+constexpr Vec2 kListAt{1000, 265};  // the face list's lower-left corner
 constexpr float kHole = 220;
 
 struct SeatLook {
@@ -240,12 +242,16 @@ engine::GameObject* ScreenCharacter::Build(engine::Transform* parent) {
     screen->transitions.emplace_back(&header->gameObject(), Swipe(Dir::Down, 0.35f, 0.05f),
                                      Swipe(Dir::Up, 0.25f, 0, engine::Ease::InQuad));
 
-    // The four seats in colour order, as the seats sit around the table's edge.
-    auto* seats = F::Rect("Seats", root, F::Top, {0, -210}, {1640, kSeatSize.y}, {0.5f, 1});
+    // The four seats in colour order, two by two at the left as they sit round the table. The
+    // faces wait at the right, level with them, so a drag from any face to any seat runs more
+    // across than up or down and moves the face rather than the list.
+    auto* seats = F::Rect("Seats", root, {0, 0.5f}, {80, -35}, {2 * kSeatSize.x + kSeatGap.x, 2 * kSeatSize.y + kSeatGap.y},
+                          {0, 0.5f});
     for (int i = 0; i < 4; ++i) {
         const auto& look = kSeats[i];
-        const float x = -3 * (kSeatSize.x + 60) / 2 + i * (kSeatSize.x + 60);
-        auto* card = F::Rect(std::string("Seat") + std::to_string(i), seats, F::Center, {x, 0}, kSeatSize);
+        const float x = (i % 2 == 0 ? -1.f : 1.f) * (kSeatSize.x + kSeatGap.x) / 2;
+        const float y = (i < 2 ? 1.f : -1.f) * (kSeatSize.y + kSeatGap.y) / 2;
+        auto* card = F::Rect(std::string("Seat") + std::to_string(i), seats, F::Center, {x, y}, kSeatSize);
         F::Image(card, look.card);
         auto* zone = card->gameObject().AddComponent<DropZone>();
         zone->player = look.player;
@@ -270,11 +276,11 @@ engine::GameObject* ScreenCharacter::Build(engine::Transform* parent) {
     }
     screen->transitions.emplace_back(&seats->gameObject(), Fade(0.3f, 0.1f), Fade(0.2f));
 
-    // The faces: a scrolling grid in the lower part, one face per character.
+    // The faces: a grid scrolling up and down beside the seats, two rows in view, one face per group.
     const float listWidth = kColumns * kCell + (kColumns - 1) * kCellSpace + 60;
-    auto* list = F::Rect("Faces", root, {0, 0}, {50, 40}, {listWidth, 470}, {0, 0});
+    auto* list = F::Rect("Faces", root, {0, 0}, kListAt, {listWidth, 500}, {0, 0});
     F::Image(list, "ui/panel_dark");
-    auto* hint = F::Rect("Hint", list, F::Top, {0, -14}, {listWidth, 48}, {0.5f, 1});
+    auto* hint = F::Rect("Hint", list, F::Top, {0, -14}, {listWidth - 48, 48}, {0.5f, 1});
     F::Label(hint, Text(Strings, "hint"), 34, Color::White().WithAlpha(0.8f));
     auto* viewport = F::Stretch("Viewport", list, 24);
     viewport->SetOffsetMax({-24, -66});
@@ -298,8 +304,8 @@ engine::GameObject* ScreenCharacter::Build(engine::Transform* parent) {
     scroll->movementType = engine::ui::ScrollRect::MovementType::Clamped;
     screen->scrollRect = scroll;
     screen->scrollContent = content;
-    screen->transitions.emplace_back(&list->gameObject(), MoveFrom({50, -500}, {50, 40}, 0.4f, 0.1f),
-                                     MoveFrom({50, 40}, {50, -500}, 0.25f, 0, engine::Ease::InQuad));
+    screen->transitions.emplace_back(&list->gameObject(), MoveFrom({kListAt.x, -520}, kListAt, 0.4f, 0.1f),
+                                     MoveFrom(kListAt, {kListAt.x, -520}, 0.25f, 0, engine::Ease::InQuad));
 
     auto* forward = LabelButton("Forward", root, {1, 0}, {-230, 130}, {380, 150}, "ui/button_green",
                                 Text(Strings, "forward"), "icon/next", 60);

@@ -56,7 +56,7 @@ void ScreenLeaders::ApplyTimeSpan() {
         sprite = 1;
         label = &weeklyLocalizedString;
     }
-    if (calendarLabel) calendarLabel->SetText(label->GetLocalizedString());
+    if (calendarLabel) calendarLabel->SetText(label->Local());
     if (calendarImage && sprite < int(calendarSprites.size())) calendarImage->SetSpriteName(calendarSprites[sprite]);
 }
 
@@ -124,8 +124,8 @@ void ScreenLeaders::ShowFailure() {
     }
     Popup::PopupMessage::MessageData message;
     message.type = Popup::PopupMessage::Type::Message;
-    message.header = oopsLocalizedString.GetLocalizedString();
-    message.description = messageLocalizedString.GetLocalizedString();
+    message.header = oopsLocalizedString.Local();
+    message.description = messageLocalizedString.Local();
     engine::Ref<ScreenLeaders> self(this);
     popups->Show("message", {message}, [self](bool, const std::optional<Popup::Values>&) {
         if (self) self->Back();

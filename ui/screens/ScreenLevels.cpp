@@ -45,7 +45,7 @@ void ScreenLevels::RefreshHeader() {
     const auto& title = type == Challenge::Type::Puzzle       ? puzzleLocalizedString
                         : type == Challenge::Type::Tournament ? tournamentLocalizedString
                                                               : quickLocalizedString;
-    header->SetText(title.GetLocalizedString());
+    header->SetText(title.Local());
 }
 
 int ScreenLevels::CalculateNumberItems(float parentWidth, float childWidth, float spacing) const {
@@ -83,7 +83,7 @@ void ScreenLevels::RefreshLevels() {
             auto entry = std::make_shared<LevelData>();
             entry->id = level.id;
             entry->icon = level.icon;
-            entry->label = level.label.GetLocalizedString();
+            entry->label = level.label.Local();
             entry->time = level.time;
             entry->available = IsAvailable(level);
             entry->isNew = IsNew(level.release);

@@ -35,25 +35,26 @@ void ScreenLoading::SetProgress(float value) {
 
 bool ScreenLoading::FillDescription(bool puzzle) {
     auto* data = General::Common::DataManager::Existing();
-    std::string iconKey, title, text;
+    std::string iconKey;
+    engine::LocalText title, text;
     if (puzzle) {
         const auto* puzzles = data ? data->GetPuzzles() : nullptr;
         const auto* record = puzzles ? puzzles->GetPuzzle(_puzzleId) : nullptr;
         if (!record) return false;
         iconKey = record->icon;
-        title = record->label.GetLocalizedString();
-        text = record->description.GetLocalizedString();
+        title = record->label.Local();
+        text = record->description.Local();
     } else {
         const auto* levels = data ? data->GetLevels() : nullptr;
         const auto* record = levels ? levels->GetLevel(_levelId) : nullptr;
         if (!record) return false;
         iconKey = record->icon;
-        title = record->label.GetLocalizedString();
-        text = record->description.GetLocalizedString();
+        title = record->label.Local();
+        text = record->description.Local();
     }
     if (icon) icon->SetSpriteName(iconKey);
-    if (label) label->SetText(title);
-    if (description) description->SetText(text);
+    if (label) label->SetText(std::move(title));
+    if (description) description->SetText(std::move(text));
     return true;
 }
 
@@ -187,7 +188,7 @@ Screen::TransitionInfo Swipe(Dir direction, float duration, float delay, engine:
     return info;
 }
 
-std::string Text(const char* key) { return engine::Localization::Get("UI", key); }
+engine::LocalText Text(const char* key) { return {"UI", key}; }
 
 } // namespace
 

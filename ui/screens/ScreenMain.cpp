@@ -352,7 +352,7 @@ Screen::TransitionInfo Fade(float duration, float delay = 0) {
     return info;
 }
 
-std::string Text(const char* key) { return engine::Localization::Get("ScreenMain", key); }
+engine::LocalText Text(const char* key) { return {"ScreenMain", key}; }
 
 Widgets::PunchButton* AddButton(RectTransform* rect, engine::ui::Graphic* target, std::function<void()> onClick) {
     auto* button = rect->gameObject().AddComponent<Widgets::PunchButton>();
@@ -363,7 +363,7 @@ Widgets::PunchButton* AddButton(RectTransform* rect, engine::ui::Graphic* target
 
 // A big menu button: a coloured slab with an icon at the left and a caption.
 Widgets::PunchButton* PlayButton(RectTransform* parent, const char* name, Vec2 at, Vec2 size, const char* sprite,
-                                 const char* icon, const std::string& caption, std::function<void()> onClick) {
+                                 const char* icon, engine::LocalText caption, std::function<void()> onClick) {
     auto* rect = F::Rect(name, parent, F::Center, at, size);
     auto* image = F::Image(rect, sprite);
     auto* mark = F::Rect("Icon", rect, {0, 0.5f}, {size.y * 0.55f, 4}, {size.y * 0.62f, size.y * 0.62f});

@@ -145,9 +145,9 @@ void ScreenSettings::SettingsButton(const std::string& id) {
     if (id == "privacy") {
         Popup::PopupPrivacy::PrivacyData data;
         data.type = Popup::PopupPrivacy::Type::OnSettings;
-        data.header = privacyHeader.GetLocalizedString();
-        data.description = privacyDescription.GetLocalizedString();
-        data.confirm = privacyConfirm.GetLocalizedString();
+        data.header = privacyHeader.Local();
+        data.description = privacyDescription.Local();
+        data.confirm = privacyConfirm.Local();
         data.action = [](int age) {
             if (auto* ads = MobileTools::MobileAdsManager::Instance())
                 ads->SetConsentStatus(MobileTools::ConsentType::Personalized, age);

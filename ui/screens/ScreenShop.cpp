@@ -80,6 +80,7 @@ float ScreenShop::GetRowSize(engine::ui::RecycledList&, int dataIndex) {
 namespace {
 
 constexpr Vec2 kCard{400, 560};
+constexpr engine::Color kAmount{0.702f, 0.361f, 0.f, 1};  // #B35C00
 
 engine::ui::RecycledRow* MakeFreeCoinsRow(engine::Transform& parent) {
     auto* go = engine::GameObject::CreateWith<engine::ui::RectTransform>("FreeCoins", &parent);
@@ -106,11 +107,12 @@ engine::ui::RecycledRow* MakeFreeCoinsRow(engine::Transform& parent) {
         F::Image(coin, "icon/coin")->raycastTarget = false;
     }
     auto* count = F::Rect("Count", card, F::Center, {0, -20}, {360, 100});
-    row->countText = F::Label(count, "0", 80, F::Gold, engine::HAlign::Center, engine::VAlign::Middle, true);
+    // Dark amber, so the amount reads on the cream paper.
+    row->countText = F::Label(count, "0", 80, kAmount, engine::HAlign::Center, engine::VAlign::Middle, true);
     row->countText->raycastTarget = false;
     count->gameObject().AddComponent<engine::ui::Shadow>()->effectDistance = {0, -4};
 
-    auto* watch = LabelButton("Watch", card, F::Bottom, {0, 110}, {340, 130}, "ui/button_yellow", "", "icon/video", 46);
+    auto* watch = LabelButton("Watch", card, F::Bottom, {0, 110}, {360, 130}, "ui/button_yellow", "", "icon/video", 40);
     row->watchButton = watch;
     row->watchButtonText = watch->transform().Find("Label")->gameObject().GetComponent<engine::ui::Text>();
     Ref<ShopFreeCoinsItem> self(row);

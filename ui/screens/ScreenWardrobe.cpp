@@ -272,6 +272,8 @@ engine::Routine ScreenWardrobe::SelectFaceAsync(std::string groupId) {
 
 void ScreenWardrobe::SelectSmallFace(const Character& character) {
     _selectedCharacterId = character.id;
+    for (auto& face : _smallFaces)
+        if (face && face->looked) face->looked->SetActive(face->Look().id == character.id);
     if (auto* preview = WardrobeCharacterPreview::Instance()) preview->SetCharacter(character);
     RefreshView(character);
 }
@@ -301,8 +303,7 @@ void ScreenWardrobe::RefreshView(const Character& character) {
         if (auto* image = selectButton->gameObject().GetComponent<engine::ui::Image>())
             image->color = isCurrent ? selectButtonDisableColor : selectButtonNormalColor;
     if (selectButtonText)
-        selectButtonText->SetText(isCurrent ? selectedLocalizedString.GetLocalizedString()
-                                            : selectLocalizedString.GetLocalizedString());
+        selectButtonText->SetText(isCurrent ? selectedLocalizedString.Local() : selectLocalizedString.Local());
 }
 
 void ScreenWardrobe::OnClickCharacter() {
@@ -422,6 +423,10 @@ engine::GameObject* BuildSmallFace(engine::Transform* parent) {
                          {kSmallFace * 0.4f, kSmallFace * 0.4f});
     F::Image(mark, "icon/check")->raycastTarget = false;
     face->selected = &mark->gameObject();
+    auto* frame = F::Rect("Looked", face->rectTransform.Get(), F::Center, {0, 0}, {kSmallFace + 20, kSmallFace + 20});
+    F::Image(frame, "ui/frame", F::Gold)->raycastTarget = false;
+    frame->gameObject().SetActive(false);
+    face->looked = &frame->gameObject();
     return &face->gameObject();
 }
 

@@ -87,6 +87,7 @@ private:
 class WardrobeSmallFace : public WardrobeFaceBase {
 public:
     engine::Ref<engine::GameObject> selected;  // mark of the group's look in use
+    engine::Ref<engine::GameObject> looked;    // frame round the look tapped last, shown in the preview
 
     void Prepare(const std::string& groupId, const General::Data::Character& character,
                  std::function<void(const General::Data::Character&)> onClick, ScreenWardrobe* screen);

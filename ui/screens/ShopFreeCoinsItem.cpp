@@ -6,6 +6,7 @@
 #include "engine/base/Preferences.h"
 #include "engine/core/Time.h"
 #include "engine/math/TimeText.h"
+#include "engine/ui/Effects.h"
 #include "engine/ui/Image.h"
 #include "ui/popups/CoinWallet.h"
 
@@ -54,7 +55,7 @@ void ShopFreeCoinsItem::RefreshCellView() {
     const bool ready = remaining <= 0;
     if (ready) {
         if (watchButton) watchButton->SetInteractable(EconomyServices::AdvertLoaded());
-        if (watchButtonText) watchButtonText->SetText(watchLocalizedString.GetLocalizedString());
+        if (watchButtonText) watchButtonText->SetText(watchLocalizedString.Local());
     } else {
         if (watchButton) watchButton->SetInteractable(false);
         if (watchButtonText) watchButtonText->SetText(CooldownCaption(remaining));
@@ -72,6 +73,9 @@ void ShopFreeCoinsItem::ShowButtonState(bool ready) {
     if (watchButtonText) {
         auto& rt = watchButtonText->rectTransform();
         rt.SetOffsetMin({ready ? watchIconRoom : 24.f, rt.offsetMin().y});
+        // White with its shadow reads on the yellow; the count-down on the grey wants dark ink.
+        watchButtonText->color = ready ? engine::Color::White() : waitTextColor;
+        if (auto* shadow = watchButtonText->gameObject().GetComponent<engine::ui::Shadow>()) shadow->SetEnabled(ready);
     }
 }
 

@@ -29,6 +29,7 @@ public:
     General::Common::LocalizedString watchLocalizedString{ScreenShop::Strings, "watch"};
     std::string watchSprite = "ui/button_yellow";
     std::string waitSprite = "ui/button_grey";  // the button while it cannot be pressed
+    engine::Color waitTextColor{0.169f, 0.176f, 0.259f, 1};  // the count-down's ink on the grey button
     float watchIconRoom = 110;  // the caption's left inset beside the button's icon
 
     using AdsRewarded = std::function<void(int coins)>;
