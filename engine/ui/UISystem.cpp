@@ -228,28 +228,15 @@ private:
 } // namespace
 
 void UISystem::UpdateCanvases() {
-<<<<<<< ours
     CanvasList canvases;
     for (Canvas* c : *canvases)
         if (c->isActiveAndEnabled() && c->isRootCanvas() && RectTransform::Of(c->transform()))
-=======
-    static std::vector<Canvas*> canvases;
-    Canvas::All(canvases);
-    for (Canvas* c : canvases)
-        if (c->isActiveAndEnabled() && c->isRootCanvas() && c->gameObject().transformAs<RectTransform>())
->>>>>>> theirs
             c->UpdateRootTransform();
 }
 
 void UISystem::LayoutAll() {
-<<<<<<< ours
     CanvasList canvases;
     for (Canvas* c : *canvases) {
-=======
-    static std::vector<Canvas*> canvases;
-    Canvas::All(canvases);
-    for (Canvas* c : canvases) {
->>>>>>> theirs
         if (!c->isActiveAndEnabled() || !c->isRootCanvas()) continue;
         LayoutRebuilder::RebuildTree(c->transform());
     }
