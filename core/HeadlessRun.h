@@ -76,6 +76,9 @@ struct HeadlessRun {
     static bool TickUntil(const Tick& tick, double seconds, const std::function<bool()>& done);
     // Presses the running minigame's skip once it has been offered for `skipAfter` seconds.
     static void PressSkipWhenDue(Games::Level& level, double skipAfter, std::optional<double>& offeredSince);
+    // The taps that carry a challenge's minigame on, one per frame: Next on its results, then (in a
+    // minigame's scene) the loading screen's prompt and the skip once due.
+    static void PressOn(const std::optional<double>& skipAfter, std::optional<double>& skipOffered, bool inMiniGame);
     // Answers the popups that wait for a person; the runs call it every frame.
     static void AnswerPopups();
 };

@@ -21,8 +21,6 @@
 #include "ui/popup/PopupManager.h"
 #include "ui/popups/PopupTournamentContinue.h"
 #include "ui/popups/PopupTournamentCups.h"
-#include "ui/screens/ScreenFinishers.h"
-#include "ui/screens/ScreenLoading.h"
 #include "ui/screens/ScreenMain.h"
 #include "ui/screens/ScreenPedestal.h"
 
@@ -40,11 +38,6 @@ template <class T> T* ShownPopup() {
             if (auto* found = dynamic_cast<T*>(popup); found && found->GetState() == UI::Popup::Popup::State::Shown)
                 return found;
     return nullptr;
-}
-
-bool ScreenShown(const char* id) {
-    auto* screens = UI::Screens::ScreenManager::Existing();
-    return screens && screens->CurrentScreenId() == id;
 }
 
 template <class T> T* Screen() {
@@ -171,17 +164,7 @@ HeadlessRun::Outcome HeadlessRun::PlayTournament(const TournamentRequest& reques
             games.push_back(std::move(entry));
         }
         if (c.tournament->IsFinished() && manager->LastScreen() == "pedestal") return true;
-        if (ScreenShown("finishers")) {
-            if (auto* results = Screen<UI::Screens::ScreenFinishers>()) results->Next();
-            return false;
-        }
-        if (auto* loading = manager->Loading();
-            loading && loading->State() == UI::Screens::ScreenLoading::LoadingState::Wait && Games::Level::Existing()) {
-            loading->TapToStart();
-            return false;
-        }
-        if (auto* level = request.skipAfter ? Games::Level::Existing() : nullptr; level && !level->IsEnded())
-            PressSkipWhenDue(*level, *request.skipAfter, skipOffered);
+        PressOn(request.skipAfter, skipOffered, true);
         return false;
     });
     if (!failure.empty()) return Stop(1, failure);
