@@ -44,6 +44,7 @@ HeadlessRun::TournamentRequest TournamentRequestOf(const AppOptions& o) {
     request.skipAfter = o.skipAfter;
     request.seed = std::uint32_t(o.seed.value_or(0));
     request.quitAfter = o.quitAfter;
+    request.leaveAfter = o.leaveAfter;
     request.resume = o.resume;
     return request;
 }

@@ -56,6 +56,8 @@ struct HeadlessRun {
         std::uint32_t seed = 0;
         // Simulated seconds after the main menu's button at which the app pauses and quits as a phone does.
         std::optional<double> quitAfter;
+        // The same moment, the screen's pause menu (Home where it has none), then Home.
+        std::optional<double> leaveAfter;
         bool resume = false;               // Continue on the saved tournament instead of a new one
     };
     using Tick = std::function<void()>;

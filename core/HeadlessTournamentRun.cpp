@@ -21,6 +21,8 @@
 #include "ui/popup/PopupManager.h"
 #include "ui/popups/PopupTournamentContinue.h"
 #include "ui/popups/PopupTournamentCups.h"
+#include "ui/game/ScreenGame.h"
+#include "ui/screens/ScreenFinishers.h"
 #include "ui/screens/ScreenMain.h"
 #include "ui/screens/ScreenPedestal.h"
 
@@ -138,9 +140,10 @@ HeadlessRun::Outcome HeadlessRun::PlayTournament(const TournamentRequest& reques
     bool played = false;
     std::string failure;
     bool quit = false;
+    const auto stopAt = request.quitAfter ? request.quitAfter : request.leaveAfter;
     const double start = engine::Time::unscaledTimeAsDouble();
     const bool podium = TickUntil(tick, request.maxSeconds, [&] {
-        if (request.quitAfter && engine::Time::unscaledTimeAsDouble() - tappedAt >= *request.quitAfter) {
+        if (stopAt && engine::Time::unscaledTimeAsDouble() - tappedAt >= *stopAt) {
             quit = true;
             return true;
         }
@@ -191,12 +194,26 @@ HeadlessRun::Outcome HeadlessRun::PlayTournament(const TournamentRequest& reques
         return seats;
     };
     if (quit) {
-        // As a phone closes the app: the managers save on the pause; the line says where the run stood.
+        // As a phone closes the app (the managers save on the pause), or Home from where the run
+        // stood; the line says where that was.
         nlohmann::ordered_json out;
         out["tournament"] = request.cups;
         out["seed"] = request.seed;
         out["games"] = std::move(games);
-        out["quit"] = manager->LastScreen();
+        out[request.quitAfter ? "quit" : "left"] = manager->LastScreen();
+        if (!request.quitAfter) {
+            auto* game = manager->LastScreen() == "game" ? Screen<UI::Screens::ScreenGame>() : nullptr;
+            auto* results = manager->LastScreen() == "finishers" ? Screen<UI::Screens::ScreenFinishers>() : nullptr;
+            if (game) {
+                game->Pause(true);
+                game->Home();
+            } else if (results) {
+                results->Home();
+            } else {
+                manager->BackToHome();
+            }
+            TickUntil(tick, 60, [manager] { return !manager->IsSceneLoading() && manager->CurrentScene() == manager->homeScene; });
+        }
         out["frames"] = engine::Time::frameCount();
         out["simSeconds"] = engine::Time::unscaledTimeAsDouble();
         out["seats"] = seatsOf(false);

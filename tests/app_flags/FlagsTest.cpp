@@ -131,6 +131,8 @@ TEST(AppFlags, BadArgumentListsExitTwoNamingTheFlag) {
         {{"--headless", "--tournament", "3", "--without-minigames"}, "frolix: --without-minigames needs --board"},
         {{"--headless", "--level", "Race", "--quit-after", "5"}, "frolix: --quit-after needs --tournament"},
         {{"--headless", "--board", "Ludo", "--resume"}, "frolix: --resume needs --tournament"},
+        {{"--headless", "--tournament", "3", "--leave-after", "5", "--quit-after", "5"},
+         "frolix: --leave-after and --quit-after cannot be used together"},
         {{"--headless", "--tournament", "3", "--resume", "--players", "4"}, "frolix: --players cannot be used with --resume"},
         {{"--headless", "--tournament", "3", "--resume", "--levels", "Race"}, "frolix: --levels cannot be used with --resume"},
         {{"--headless", "--level", "Bombers", "--players", "5"}, "frolix: --players must be at most 4, got '5'"},
