@@ -53,6 +53,21 @@ HeadlessRun::BoardRequest BoardRequestOf(const AppOptions& o) {
     return request;
 }
 
+HeadlessRun::TournamentRequest TournamentRequestOf(const AppOptions& o) {
+    HeadlessRun::TournamentRequest request;
+    request.cups = int(*o.tournament);
+    request.players = int(o.players);
+    request.difficulty = o.difficulty;
+    request.levels = o.levels;
+    request.maxSeconds = o.maxSeconds;
+    request.skipAfter = o.skipAfter;
+    request.seed = std::uint32_t(o.seed.value_or(0));
+    request.quitAfter = o.quitAfter;
+    request.leaveAfter = o.leaveAfter;
+    request.resume = o.resume;
+    return request;
+}
+
 RunResult ToResult(const HeadlessRun::Outcome& outcome) {
     if (!outcome.error.empty()) std::fprintf(stderr, "frolix: %s\n", outcome.error.c_str());
     return {outcome.exitCode, outcome.json};
@@ -84,14 +99,18 @@ int PrepareGame(AppOptions& options) {
             return 2;
         }
     }
-    if (options.headless && !options.seed && (options.boot || !options.level.empty() || !options.board.empty()))
+    const auto headlessRun = [](const AppOptions& o) {
+        return o.boot || !o.level.empty() || !o.board.empty() || o.tournament.has_value();
+    };
+    if (options.headless && !options.seed && headlessRun(options))
         options.seed = std::int64_t(std::random_device{}() & 0x7fffffff);
     SetFirstScene([] { AppScenes::LoadBootstrap(); });
     // In the window a full-screen advert is a placeholder a person watches or closes.
     if (!options.headless) platform::SetAdPresenter(&Quorrel::Frolix::UI::AdvertPlaceholder::Present);
-    SetHeadlessMode({[](const AppOptions& o) { return o.boot || !o.level.empty() || !o.board.empty(); },
+    SetHeadlessMode({headlessRun,
                      [](const AppOptions& o, const std::function<void()>& tick) {
                          if (o.boot) return ToResult(HeadlessRun::Boot(tick));
+                         if (o.tournament) return ToResult(HeadlessRun::PlayTournament(TournamentRequestOf(o), tick));
                          if (!o.board.empty()) return ToResult(HeadlessRun::PlayBoard(BoardRequestOf(o), tick));
                          HeadlessRun::LevelRequest request;
                          request.level = o.level;
@@ -108,8 +127,8 @@ int PrepareGame(AppOptions& options) {
 #else
 int PrepareGame(AppOptions& options) {
     if (options.listLevels || options.listBoards) return 0;  // no game: no minigames, no boards
-    if (options.boot || !options.level.empty() || !options.board.empty()) {
-        std::fprintf(stderr, "frolix: this build has no game library; --boot, --level and --board are not available\n");
+    if (options.boot || !options.level.empty() || !options.board.empty() || options.tournament) {
+        std::fprintf(stderr, "frolix: this build has no game library; --boot, --level, --board and --tournament are not available\n");
         return 1;
     }
     return -1;

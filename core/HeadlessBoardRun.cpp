@@ -21,8 +21,6 @@
 #include "puzzles/ScreenPuzzle.h"
 #include "ui/ScreenManager.h"
 #include "ui/game/ScreenGame.h"
-#include "ui/screens/ScreenFinishers.h"
-#include "ui/screens/ScreenLoading.h"
 #include "ui/screens/ScreenPedestal.h"
 
 namespace Quorrel::Frolix::General::Common {
@@ -171,18 +169,7 @@ HeadlessRun::Outcome HeadlessRun::PlayBoard(const BoardRequest& request, const T
                 board->Play();
                 return false;
             }
-        if (Showing("finishers")) {
-            if (auto* results = ScreenOf<UI::Screens::ScreenFinishers>()) results->Next();
-            return false;
-        }
-        if (onBoard) return false;
-        if (auto* loading = manager->Loading(); loading && loading->State() == UI::Screens::ScreenLoading::LoadingState::Wait &&
-                                                 Games::Level::Existing()) {
-            loading->TapToStart();
-            return false;
-        }
-        if (auto* level = request.skipAfter ? Games::Level::Existing() : nullptr; level && !level->IsEnded())
-            PressSkipWhenDue(*level, *request.skipAfter, skipOffered);
+        PressOn(request.skipAfter, skipOffered, !onBoard);
         return false;
     });
     if (!failure.empty()) return Refuse(1, failure);

@@ -18,6 +18,7 @@
 #include "ui/game/ScreenGame.h"
 #include "ui/popup/PopupManager.h"
 #include "ui/popups/PopupPrivacy.h"
+#include "ui/screens/ScreenFinishers.h"
 #include "ui/screens/ScreenLoading.h"
 
 namespace Quorrel::Frolix::General::Common {
@@ -100,6 +101,23 @@ void HeadlessRun::PressSkipWhenDue(Games::Level& level, double skipAfter, std::o
         if (screen) screen->Skip();
         else level.SkipGame();
     }
+}
+
+void HeadlessRun::PressOn(const std::optional<double>& skipAfter, std::optional<double>& skipOffered, bool inMiniGame) {
+    auto* screens = UI::Screens::ScreenManager::Existing();
+    if (screens && screens->CurrentScreenId() == "finishers") {
+        if (auto* results = screens->GetScreen<UI::Screens::ScreenFinishers>()) results->Next();
+        return;
+    }
+    if (!inMiniGame) return;
+    auto* manager = GameManager::Existing();
+    if (auto* loading = manager ? manager->Loading() : nullptr;
+        loading && loading->State() == UI::Screens::ScreenLoading::LoadingState::Wait && Games::Level::Existing()) {
+        loading->TapToStart();
+        return;
+    }
+    if (auto* level = skipAfter ? Games::Level::Existing() : nullptr; level && !level->IsEnded())
+        PressSkipWhenDue(*level, *skipAfter, skipOffered);
 }
 
 HeadlessRun::Outcome HeadlessRun::Boot(const Tick& tick) {

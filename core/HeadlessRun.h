@@ -46,6 +46,20 @@ struct HeadlessRun {
         std::function<void()> afterBoot;   // e.g. catalogue records of a board of the tests
         std::vector<Enums::Players> people;  // seats of people (tests drive their taps)
     };
+    struct TournamentRequest {
+        int cups = 3;                      // as the cups popup offers them
+        int players = 4;
+        std::string difficulty = "medium";
+        std::vector<std::string> levels;   // the pool; empty: the catalogue's random pick
+        double maxSeconds = 7200;
+        std::optional<double> skipAfter;
+        std::uint32_t seed = 0;
+        // Simulated seconds after the main menu's button at which the app pauses and quits as a phone does.
+        std::optional<double> quitAfter;
+        // The same moment, the screen's pause menu (Home where it has none), then Home.
+        std::optional<double> leaveAfter;
+        bool resume = false;               // Continue on the saved tournament instead of a new one
+    };
     using Tick = std::function<void()>;
 
     // Frames allowed for the launch (simulated seconds).
@@ -56,12 +70,17 @@ struct HeadlessRun {
     static Outcome PlayLevel(const LevelRequest& request, const Tick& tick);
     // A board challenge of bots to its podium, then Home (HeadlessBoardRun.cpp).
     static Outcome PlayBoard(const BoardRequest& request, const Tick& tick);
+    // A tournament of bots from the main menu's button to its podium, then Home (HeadlessTournamentRun.cpp).
+    static Outcome PlayTournament(const TournamentRequest& request, const Tick& tick);
     // A seat's progress on its board as the continue popup counts it; none for a seat out of play.
     static std::optional<int> SeatProgress(Puzzle& puzzle, Enums::Players colour);
     // Ticks until `done` or until `seconds` of simulated time have passed; false on time-out.
     static bool TickUntil(const Tick& tick, double seconds, const std::function<bool()>& done);
     // Presses the running minigame's skip once it has been offered for `skipAfter` seconds.
     static void PressSkipWhenDue(Games::Level& level, double skipAfter, std::optional<double>& offeredSince);
+    // The taps that carry a challenge's minigame on, one per frame: Next on its results, then (in a
+    // minigame's scene) the loading screen's prompt and the skip once due.
+    static void PressOn(const std::optional<double>& skipAfter, std::optional<double>& skipOffered, bool inMiniGame);
     // Answers the popups that wait for a person; the runs call it every frame.
     static void AnswerPopups();
 };

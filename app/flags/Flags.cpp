@@ -107,17 +107,22 @@ const std::vector<FlagSpec>& FlagTable() {
                    [](AppOptions& o, const std::string& v) { o.level = v; }),
         IntFlag("--variant", "N", "with --level: the map variant to play (0 is the first)",
                 [](AppOptions& o, std::int64_t v) { o.variant = v; }, 0),
-        IntFlag("--players", "N", "with --level: bot seats, the first N colours (default 4); 1 on a level that needs two exits 2",
-                [](AppOptions& o, std::int64_t v) { o.players = v; }, 1, 4),
-        EnumFlag("--difficulty", "LEVEL", {"easy", "medium", "hard"}, "with --level: bot strength (default medium)",
+        IntFlag("--players", "N", "with --level, --board or --tournament: bot seats, the first N colours (default 4); 1 on a level that "
+                "needs two, a board or a tournament exits 2",
+                [](AppOptions& o, std::int64_t v) {
+                    o.players = v;
+                    o.playersGiven = true;
+                }, 1, 4),
+        EnumFlag("--difficulty", "LEVEL", {"easy", "medium", "hard"}, "with a headless run: bot strength (default medium)",
                  [](AppOptions& o, const std::string& v) { o.difficulty = v; }),
         FloatFlag("--max-seconds", "S",
-                  "with --level or --board: simulated seconds before an unfinished run fails (default 600, a board 7200)",
+                  "with --level, --board or --tournament: simulated seconds before an unfinished run fails "
+                  "(default 600, a board or tournament 7200)",
                   [](AppOptions& o, double v) {
                       o.maxSeconds = v;
                       o.maxSecondsGiven = true;
                   }, 1),
-        FloatFlag("--skip-after", "S", "with --level or --board: press skip S seconds after it is offered (default: never)",
+        FloatFlag("--skip-after", "S", "with --level, --board or --tournament: press skip S seconds after it is offered (default: never)",
                   [](AppOptions& o, double v) { o.skipAfter = v; }, 0),
         SwitchFlag("--list-levels", "print the registered minigame ids and exit",
                    [](AppOptions& o) { o.listLevels = true; }),
@@ -125,7 +130,7 @@ const std::vector<FlagSpec>& FlagTable() {
                    [](AppOptions& o, const std::string& v) { o.board = v; }),
         SwitchFlag("--without-minigames", "with --board: rounds follow one another without minigames",
                    [](AppOptions& o) { o.withoutMiniGames = true; }),
-        StringFlag("--levels", "A,B", "with --board: the minigames played between rounds (default: a random pick)",
+        StringFlag("--levels", "A,B", "with --board or --tournament: the minigames played (default: a random pick)",
                    [](AppOptions& o, const std::string& v) {
                        o.levels.clear();
                        for (std::size_t at = 0; at <= v.size();) {
@@ -134,6 +139,20 @@ const std::vector<FlagSpec>& FlagTable() {
                            at = comma + 1;
                        }
                    }),
+        IntFlag("--tournament", "CUPS",
+                "with --headless: a tournament of bots to CUPS cups (as the cups popup offers), played to its podium, "
+                "then Home; prints it",
+                [](AppOptions& o, std::int64_t v) { o.tournament = v; }),
+        FloatFlag("--quit-after", "S",
+                  "with --tournament: S simulated seconds after the menu tap, pause and quit as a phone does; "
+                  "prints where the run stood",
+                  [](AppOptions& o, double v) { o.quitAfter = v; }, 0),
+        FloatFlag("--leave-after", "S",
+                  "with --tournament: S simulated seconds after the menu tap, that screen's pause menu (or Home), "
+                  "then Home; prints where the run stood",
+                  [](AppOptions& o, double v) { o.leaveAfter = v; }, 0),
+        SwitchFlag("--resume", "with --tournament: Continue on the saved tournament of --data-dir, played to its podium",
+                   [](AppOptions& o) { o.resume = true; }),
         SwitchFlag("--list-boards", "print the registered board ids and exit",
                    [](AppOptions& o) { o.listBoards = true; }),
         SwitchFlag("--help", "print this help and exit", [](AppOptions&) {}),
@@ -198,18 +217,26 @@ std::optional<std::string> ConvertValue(const FlagSpec& spec, const std::string&
 std::optional<std::string> CheckCombination(const AppOptions& o) {
     if (o.at && o.screenshot.empty()) return std::string("--at needs --screenshot");
     const bool board = !o.board.empty();
-    if ((o.boot || !o.level.empty() || board) && !o.headless)
-        return std::string(o.boot ? "--boot" : board ? "--board" : "--level") + " needs --headless";
-    // One run at a time: the first two given of --boot, --level and --board name the clash.
+    const bool tournament = o.tournament.has_value();
+    // One run at a time: the first two given of --boot, --level, --board and --tournament name the clash.
     std::vector<std::string> runs;
     if (o.boot) runs.push_back("--boot");
     if (!o.level.empty()) runs.push_back("--level");
     if (board) runs.push_back("--board");
+    if (tournament) runs.push_back("--tournament");
+    if (!runs.empty() && !o.headless) return runs[0] + " needs --headless";
     if (runs.size() > 1) return runs[0] + " and " + runs[1] + " cannot be used together";
-    if (o.level.empty() && !board && (o.variant || o.skipAfter))
-        return std::string(o.variant ? "--variant" : "--skip-after") + " needs --level or --board";
-    if (!board && (o.withoutMiniGames || !o.levels.empty()))
-        return std::string(o.withoutMiniGames ? "--without-minigames" : "--levels") + " needs --board";
+    if (o.level.empty() && !board && !tournament && o.skipAfter)
+        return std::string("--skip-after needs --level, --board or --tournament");
+    if (o.level.empty() && !board && o.variant) return std::string("--variant needs --level or --board");
+    if (!board && o.withoutMiniGames) return std::string("--without-minigames needs --board");
+    if (!board && !tournament && !o.levels.empty()) return std::string("--levels needs --board or --tournament");
+    if (!tournament && (o.quitAfter || o.leaveAfter || o.resume))
+        return std::string(o.quitAfter ? "--quit-after" : o.leaveAfter ? "--leave-after" : "--resume") + " needs --tournament";
+    if (o.quitAfter && o.leaveAfter) return std::string("--leave-after and --quit-after cannot be used together");
+    // A resumed run takes its seats and pool from the save.
+    if (o.resume && (o.playersGiven || !o.levels.empty()))
+        return std::string(o.playersGiven ? "--players" : "--levels") + " cannot be used with --resume";
     return std::nullopt;
 }
 
@@ -261,7 +288,7 @@ ParseResult ParseFlags(std::span<const std::string> args, const std::vector<Flag
         spec->apply(result.options, value);
     }
     if (auto error = CheckCombination(result.options)) return Fail(*error);
-    if (!result.options.board.empty() && !result.options.maxSecondsGiven) result.options.maxSeconds = 7200;
+    if ((!result.options.board.empty() || result.options.tournament) && !result.options.maxSecondsGiven) result.options.maxSeconds = 7200;
     return result;
 }
 

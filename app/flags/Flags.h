@@ -31,7 +31,12 @@ struct AppOptions {
     bool withoutMiniGames = false;       // the board's rounds follow one another without minigames
     std::vector<std::string> levels;     // the board's minigame pool; empty: a random pick
     bool listBoards = false;             // print the registered board ids and exit
-    bool maxSecondsGiven = false;        // --max-seconds was given (else 600 a level, 7200 a board)
+    bool maxSecondsGiven = false;        // --max-seconds was given (else 600 a level, 7200 a board or tournament)
+    std::optional<std::int64_t> tournament;  // headless: a tournament of bots to this many cups
+    std::optional<double> quitAfter;     // the tournament run pauses and quits this many seconds after the menu tap
+    std::optional<double> leaveAfter;    // the same moment, the screen's pause menu, then Home
+    bool resume = false;                 // the tournament run continues its save
+    bool playersGiven = false;           // --players was given (a resumed run takes its seats from the save)
 };
 
 enum class FlagKind { None, Int, Float, String, Path, Enum };

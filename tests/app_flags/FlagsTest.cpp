@@ -73,6 +73,12 @@ TEST(AppFlags, GoodArgumentListsFillTheOptions) {
          [](const AppOptions& o) { return o.levels == std::vector<std::string>{"Race", "TicTacToe"}; },
          "board with a minigame pool"},
         {{"--list-boards"}, [](const AppOptions& o) { return o.listBoards; }, "list of boards"},
+        {{"--headless", "--tournament", "5", "--levels", "Memory,TicTacToe", "--skip-after", "3"},
+         [](const AppOptions& o) {
+             return o.tournament == 5 && o.maxSeconds == 7200 && o.skipAfter == 3.0 &&
+                    o.levels == std::vector<std::string>{"Memory", "TicTacToe"};
+         },
+         "tournament with its pool and the board's default cap"},
     };
     for (const auto& c : cases) {
         auto r = Parse(c.args);
@@ -116,8 +122,19 @@ TEST(AppFlags, BadArgumentListsExitTwoNamingTheFlag) {
         {{"--headless", "--level", "Race", "--board", "Ludo"}, "frolix: --level and --board cannot be used together"},
         {{"--headless", "--boot", "--board", "Ludo"}, "frolix: --boot and --board cannot be used together"},
         {{"--headless", "--without-minigames"}, "frolix: --without-minigames needs --board"},
-        {{"--headless", "--level", "Race", "--levels", "Race"}, "frolix: --levels needs --board"},
-        {{"--headless", "--skip-after", "1"}, "frolix: --skip-after needs --level or --board"},
+        {{"--headless", "--level", "Race", "--levels", "Race"}, "frolix: --levels needs --board or --tournament"},
+        {{"--headless", "--skip-after", "1"}, "frolix: --skip-after needs --level, --board or --tournament"},
+        {{"--tournament", "3"}, "frolix: --tournament needs --headless"},
+        {{"--headless", "--board", "Ludo", "--tournament", "3"}, "frolix: --board and --tournament cannot be used together"},
+        {{"--headless", "--tournament", "3", "--level", "Race"}, "frolix: --level and --tournament cannot be used together"},
+        {{"--headless", "--tournament", "3", "--variant", "1"}, "frolix: --variant needs --level or --board"},
+        {{"--headless", "--tournament", "3", "--without-minigames"}, "frolix: --without-minigames needs --board"},
+        {{"--headless", "--level", "Race", "--quit-after", "5"}, "frolix: --quit-after needs --tournament"},
+        {{"--headless", "--board", "Ludo", "--resume"}, "frolix: --resume needs --tournament"},
+        {{"--headless", "--tournament", "3", "--leave-after", "5", "--quit-after", "5"},
+         "frolix: --leave-after and --quit-after cannot be used together"},
+        {{"--headless", "--tournament", "3", "--resume", "--players", "4"}, "frolix: --players cannot be used with --resume"},
+        {{"--headless", "--tournament", "3", "--resume", "--levels", "Race"}, "frolix: --levels cannot be used with --resume"},
         {{"--headless", "--level", "Bombers", "--players", "5"}, "frolix: --players must be at most 4, got '5'"},
         {{"--headless", "--level", "Bombers", "--players", "0"}, "frolix: --players must be at least 1, got '0'"},
     };
