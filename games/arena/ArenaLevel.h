@@ -194,7 +194,9 @@ public:
             if (!seat.BotActive()) HideControls(seat);
         }
         StopAtEnd();
-        AssignRanks();
+        _game.Assign(
+            _players, resultDescending, [this](const TSeat& s) { return _game.FindPlayer(s.player); },
+            [this](const TSeat& s) { return SeatResult(s); });
         BeEnded();
         Level::EndGame(delay);
     }
@@ -317,12 +319,6 @@ protected:
     virtual void CreditKill(TSeat& /*killer*/, TSeat& /*victim*/) {}
     // The game's stop at the end (bots, spawners), before the ranking.
     virtual void StopAtEnd() {}
-    // The ranking at the end: by the seats' scores, in the order `resultDescending` gives.
-    virtual void AssignRanks() {
-        _game.Assign(
-            _players, resultDescending, [this](const TSeat& s) { return _game.FindPlayer(s.player); },
-            [this](const TSeat& s) { return SeatResult(s); });
-    }
 
     // ---- Seat and play hooks of the survival and steering games; their defaults keep the
     // arena games as they are. ----

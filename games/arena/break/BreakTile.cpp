@@ -50,6 +50,8 @@ engine::Routine BreakTile::Breaking(engine::Ref<BreakTile> self) {
     co_await engine::Seconds{times.gone - at};
     if (!self) co_return;
     self->gameObject().SetLayerRecursively(engine::LayerMask::NameToLayer("Water"));
+    // Under the water now: the tile is no longer drawn.
+    if (auto* sprite = self->spriteRenderer.Get()) sprite->SetEnabled(false);
     co_await engine::Seconds{times.colliderOff - times.gone};
     if (!self) co_return;
     if (auto* p = self->poly.Get()) p->SetEnabled(false);
