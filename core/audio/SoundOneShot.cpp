@@ -72,7 +72,14 @@ void SoundOneShot::PlaySound(SoundType type, float volume, float delay) {
         }
     if (!info || info->Clips.empty()) return;
     const auto& clips = info->Clips;
-    engine::AudioClipPtr clip = clips.size() == 1 ? clips[0] : clips[std::size_t(engine::Random::Range(0, int(clips.size())))];
+    // The variant comes from a generator of its own: whether the clips have loaded yet must not
+    // shift the game's shared random numbers, or a seeded match would not replay.
+    static engine::Xoshiro128 variants = [] {
+        engine::Xoshiro128 g;
+        g.Seed(0x50D5u);
+        return g;
+    }();
+    engine::AudioClipPtr clip = clips.size() == 1 ? clips[0] : clips[std::size_t(variants.Below(clips.size()))];
     if (delay > 0.01f) StartRoutine(PlayDelayed(std::move(clip), volume, delay));
     else PlayNow(clip, volume);
 }
