@@ -1,0 +1,157 @@
+// NonStop: the track layout, the built chunks, the bot's spread and whole matches of bots.
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/SaveManager.h"
+#include "core/utils/LocalizedString.h"
+#include "games/survival/nonstop/NonStop.h"
+#include "tests/arena/ArenaFixture.h"
+#include "tests/survival/SurvivalOutcome.h"
+
+namespace survival {
+namespace {
+
+using namespace Quorrel::Frolix;
+using namespace Games::NonStop;
+using General::Enums::Difficult;
+using Testing::BotRun;
+using PT = NonStopGenerator::PointType;
+
+class NonStopTest : public arena::ArenaTest {
+protected:
+    NonStopGenerator& Loaded() {
+        EXPECT_TRUE(Load({true, true}, true, "NonStop") && ReadyUp());
+        return *NonStopGenerator::Instance();
+    }
+};
+
+// The state whose draw NextInt(0, 100) maps to r.
+std::uint32_t StateFor(int r) { return std::uint32_t((std::uint64_t(r) << 32) / 100 + 1); }
+
+TEST_F(NonStopTest, PointTypesAtTheEdgesOfTheirShares) {
+    auto& g = Loaded();
+    const std::vector<int> edges{33, 34, 45, 46, 49, 50, 66, 67, 90, 91};
+    const auto expected = [](PT last, PT previous, int r) {
+        const bool vertical = previous == PT::Top || previous == PT::Bottom;
+        if (last == PT::Right && previous == PT::Bottom) return r > 90 ? PT::Bottom : r < 46 ? PT::Top : PT::Jump;
+        if (last == PT::Right && previous == PT::Top) return r > 90 ? PT::Top : r >= 46 ? PT::Jump : PT::Bottom;
+        if (last == PT::Top || last == PT::Bottom || (last == PT::Jump && vertical))
+            return r >= 50 ? PT::Jump : PT::Right;
+        return r >= 67 ? PT::Top : r >= 34 ? PT::Jump : PT::Bottom;
+    };
+    for (PT last : {PT::Right, PT::Top, PT::Bottom, PT::Jump})
+        for (PT previous : {PT::Right, PT::Top, PT::Bottom, PT::Jump})
+            for (int r : edges) {
+                g.SetRandomState(StateFor(r));
+                ASSERT_EQ(g.NextInt(0, 100), r);
+                g.SetRandomState(StateFor(r));
+                EXPECT_EQ(g.GetPointType(last, previous), expected(last, previous, r))
+                    << "last " << int(last) << " previous " << int(previous) << " r " << r;
+            }
+}
+
+TEST_F(NonStopTest, EveryChunkLayoutClosesHeadingRightWithoutAStraightReversal) {
+    auto& g = Loaded();
+    for (int number : {1, 3, 6, 11, 16, 21, 26, 40}) {
+        const auto d = NonStop::CurrentDifficult(number);
+        for (std::uint32_t seed = 1; seed <= 300; ++seed) {
+            g.SetRandomState(seed * 2654435761u);
+            const auto data = g.GetLevel(d.Range, d.Path, d.Start, d.Finish);
+            SCOPED_TRACE("chunk " + std::to_string(number) + " seed " + std::to_string(seed));
+            int lastBend = -1;
+            std::string heading = "right";
+            for (const auto& b : data.bendPoints) {
+                ASSERT_GT(b.bendPoint, lastBend);
+                lastBend = b.bendPoint;
+                const std::string next = b.goAhead ? "right" : b.turnTop ? "up" : "down";
+                EXPECT_NE(next, heading);  // a bend always changes the heading
+                EXPECT_FALSE((heading == "up" && next == "down") || (heading == "down" && next == "up"));
+                heading = next;
+                for (int leap : data.leapPoints) EXPECT_NE(b.bendPoint, leap + 1) << "a bend on a landing tile";
+            }
+            EXPECT_EQ(heading, "right");
+            for (std::size_t k = 1; k < data.leapPoints.size(); ++k) EXPECT_GT(data.leapPoints[k], data.leapPoints[k - 1]);
+            if (!data.bendPoints.empty() && data.lenght != d.Path) {
+                EXPECT_EQ(data.lenght, data.bendPoints.back().bendPoint + d.Finish);
+            }
+            for (int leap : data.leapPoints) EXPECT_LT(leap, data.lenght);
+        }
+    }
+}
+
+TEST_F(NonStopTest, TheFirstTwoChunksStandWithAnArrowAtEveryPoint) {
+    auto& g = Loaded();
+    ASSERT_EQ(g.Levels().size(), 2u);
+    EXPECT_EQ(g.Level(), 2);
+    EXPECT_NEAR(g.SizeTile(), 1.0f, 0.01f);
+    std::map<int, int> arrows, finishes;
+    for (const auto& t : g.Pool(NonStopGenerator::TypeTiles::Arrow).list)
+        if (t.go->activeSelf()) ++arrows[t.level];
+    for (const auto& t : g.Pool(NonStopGenerator::TypeTiles::Finish).list)
+        if (t.go->activeSelf()) ++finishes[t.level];
+    for (const auto& data : g.Levels()) {
+        EXPECT_EQ(arrows[data.number], int(data.bendPoints.size() + data.leapPoints.size())) << data.number;
+        EXPECT_EQ(finishes[data.number], 1);
+        EXPECT_GT(data.score, 10 * (data.lenght - 1) - 1);
+    }
+    // The second chunk begins where the first one's finish stands.
+    EXPECT_NEAR(g.Levels()[1].start.x, g.LastHere().x + 2 * g.SizeTile() - 0.1f, 0.001f);
+    // Nothing to clear for chunk 0 or a chunk not yet made past the cleared count.
+    g.DestroyLevelAsync(0);
+    EXPECT_EQ(g.ErasedLevel(), 0);
+}
+
+TEST_F(NonStopTest, TheBotSpreadFollowsTheDifficulty) {
+    auto& settings = General::Common::SaveManager::Settings();
+    const Difficult saved = settings.difficult;
+    // Shares of a = 1, 0.75, 0.5, 0.25 in percent.
+    const std::vector<std::pair<Difficult, std::vector<int>>> rows{
+        {Difficult::Easy, {15, 30, 35, 20}}, {Difficult::Medium, {10, 15, 25, 50}}, {Difficult::Hard, {5, 5, 10, 80}}};
+    for (const auto& [difficulty, shares] : rows) {
+        settings.difficult = difficulty;
+        std::map<float, int> seen;
+        const int n = 20000;
+        for (int i = 0; i < n; ++i) ++seen[RunnerAI::CalculateDifficult()];
+        const float as[] = {1, 0.75f, 0.5f, 0.25f};
+        for (int k = 0; k < 4; ++k) EXPECT_NEAR(100.0 * seen[as[k]] / n, shares[std::size_t(k)], 1.5) << int(difficulty);
+    }
+    settings.difficult = saved;
+}
+
+class NonStopHeadlessTest : public Testing::BotRunTest {};
+
+BotRun::Request Row(int bots, Difficult difficulty, std::uint32_t seed) {
+    BotRun::Request request;
+    request.level = "NonStop";
+    request.bots = bots;
+    request.difficulty = difficulty;
+    request.seed = seed;
+    request.maxSeconds = 600;
+    return request;
+}
+
+// Nobody presses the skip: every bot falls off the path by itself within the cap.
+TEST_F(NonStopHeadlessTest, BotsFallOneByOneAndRankByTheirMetres) {
+    const std::string winner = General::Common::LocalizedString{"NonStop", "winner"}.GetLocalizedString();
+    for (Difficult difficulty : {Difficult::Easy, Difficult::Medium, Difficult::Hard})
+        for (int bots = 1; bots <= 4; ++bots) {
+            SCOPED_TRACE("bots " + std::to_string(bots) + ", difficulty " + std::to_string(int(difficulty)));
+            const auto out = BotRun::Play(Row(bots, difficulty, std::uint32_t(30 * bots + int(difficulty))));
+            ExpectSurvivalOutcome(out, winner);
+            ASSERT_EQ(out.game.players.size(), std::size_t(bots));
+        }
+}
+
+TEST_F(NonStopHeadlessTest, ASeedReplaysTheSameRun) {
+    for (int bots : {1, 4}) {
+        const auto request = Row(bots, Difficult::Hard, 5);
+        const auto first = BotRun::Play(request);
+        const auto second = BotRun::Play(request);
+        ASSERT_TRUE(first.ended) << first.error;
+        EXPECT_EQ(first.Summary(), second.Summary());
+    }
+}
+
+} // namespace
+} // namespace survival
