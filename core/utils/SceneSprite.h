@@ -1,10 +1,11 @@
 #pragma once
-// A scene's sprite drawn at a given size in world units, whatever its picture's pixel size: the
+// Small pieces of the minigames' scene builders. A scene's sprite drawn at a given size in world units, whatever its picture's pixel size: the
 // scene builders of the minigames lay out their pieces in world units.
 #include <string>
 
 #include "engine/base/Types.h"
 #include "engine/core/GameObject.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "engine/render/SpriteRenderer.h"
 
 namespace Quorrel::Frolix::General::Common {
@@ -13,13 +14,30 @@ namespace Quorrel::Frolix::General::Common {
 inline constexpr float ScenePixelsPerUnit = 100;
 
 inline engine::SpriteRenderer* AddSizedSprite(engine::GameObject* go, const std::string& name, engine::Vec2 worldSize,
-                                              engine::Vec2 pixels, int order) {
+                                              engine::Vec2 pixels, int order,
+                                              engine::Color color = engine::Color::White()) {
     auto* sprite = go->AddComponent<engine::SpriteRenderer>();
     sprite->SetSpriteName(name);
     sprite->sortingOrder = order;
+    sprite->color = color;
     go->transform().SetLocalScale(
         {worldSize.x * ScenePixelsPerUnit / pixels.x, worldSize.y * ScenePixelsPerUnit / pixels.y, 1});
     return sprite;
+}
+
+// A named child at a local position, the builders' unit of layout.
+inline engine::GameObject* SceneChild(const std::string& name, engine::Transform* parent, engine::Vec3 at = {}) {
+    auto* go = engine::GameObject::Create(name, parent);
+    go->transform().SetLocalPosition(at);
+    return go;
+}
+
+// A body moved by its own code (balls, wagons): kinematic, no gravity.
+inline engine::Rigidbody2D* KinematicBody(engine::GameObject* go) {
+    auto* rb = go->AddComponent<engine::Rigidbody2D>();
+    rb->SetBodyType(engine::RigidbodyType2D::Kinematic);
+    rb->SetGravityScale(0);
+    return rb;
 }
 
 } // namespace Quorrel::Frolix::General::Common

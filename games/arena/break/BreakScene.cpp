@@ -19,6 +19,10 @@ namespace Quorrel::Frolix::Games::Break {
 
 namespace {
 
+using General::Common::AddSizedSprite;
+using General::Common::KinematicBody;
+using General::Common::SceneChild;
+
 using engine::Color;
 using engine::GameObject;
 using engine::Vec2;
@@ -36,12 +40,6 @@ constexpr int WaterOrder = -100;
 constexpr int TileOrder = -50;
 constexpr int ShadowOrder = -30;
 
-GameObject* Child(const std::string& name, engine::Transform* parent, engine::Vec3 at = {}) {
-    auto* go = GameObject::Create(name, parent);
-    go->transform().SetLocalPosition(at);
-    return go;
-}
-
 GameObject* MakeHex(engine::Transform* parent) {
     auto* go = GameObject::Create("Hex", parent);
     go->SetLayer(engine::LayerMask::NameToLayer("Walkable"));
@@ -51,7 +49,7 @@ GameObject* MakeHex(engine::Transform* parent) {
     poly->SetTrigger(true);  // pawns walk over; the floor test finds it
     tile->poly = poly;
     tile->time = {1.2f, 2.0f};
-    auto* look = Child("Look", &go->transform());
+    auto* look = SceneChild("Look", &go->transform());
     look->SetLayer(go->layer());
     tile->spriteRenderer = AddSizedSprite(look, "game/break_hex", HexSize, {76, 88}, TileOrder);
     tile->spriteRenderer->color = {0.8f, 0.93f, 1, 1};
@@ -81,7 +79,7 @@ Breaker* MakeBreaker(Players colour, Vec2 at, engine::NavSurface* surface) {
     pawn->speed = 4;
 
     // The bot rides on its pawn: its line tests start where the pawn stands.
-    auto* botGo = Child("BreakerAI " + name, &go->transform());
+    auto* botGo = SceneChild("BreakerAI " + name, &go->transform());
     auto* bot = botGo->AddComponent<BreakerAI>();
     bot->player = colour;
     bot->breaker = pawn;

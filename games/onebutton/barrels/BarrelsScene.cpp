@@ -19,6 +19,10 @@ namespace Quorrel::Frolix::Games::Barrels {
 
 namespace {
 
+using General::Common::AddSizedSprite;
+using General::Common::KinematicBody;
+using General::Common::SceneChild;
+
 using engine::GameObject;
 using engine::Vec2;
 using General::Enums::AllPlayers;
@@ -40,36 +44,16 @@ constexpr int SharkOrder = -20;
 constexpr int BarrelOrder = -9;
 constexpr int BallOrder = 40;
 
-engine::SpriteRenderer* Sprite(GameObject* go, const char* name, Vec2 worldSize, Vec2 spritePixels, int order,
-                               engine::Color color = engine::Color::White()) {
-    auto* sprite = General::Common::AddSizedSprite(go, name, worldSize, spritePixels, order);
-    sprite->color = color;
-    return sprite;
-}
-
-GameObject* Child(const std::string& name, engine::Transform* parent, engine::Vec3 at = {}) {
-    auto* go = GameObject::Create(name, parent);
-    go->transform().SetLocalPosition(at);
-    return go;
-}
-
-engine::Rigidbody2D* FlyingBody(GameObject* go) {
-    auto* rb = go->AddComponent<engine::Rigidbody2D>();
-    rb->SetBodyType(engine::RigidbodyType2D::Kinematic);
-    rb->SetGravityScale(0);
-    return rb;
-}
-
 // A round ball of class T on a kinematic body with a trigger circle.
 template <class T>
 GameObject* MakeRoundBall(engine::Transform* parent, const char* name, const char* sprite, float size, BonusKind type) {
     auto* go = GameObject::Create(name, parent);
     go->SetTag("Ball");
-    auto* look = Child("Look", &go->transform());
-    Sprite(look, sprite, {size, size}, {64, 64}, BallOrder);
+    auto* look = SceneChild("Look", &go->transform());
+    AddSizedSprite(look, sprite, {size, size}, {64, 64}, BallOrder);
     auto* ball = go->AddComponent<T>();
     ball->type = type;
-    ball->rigidBody2D = FlyingBody(go);
+    ball->rigidBody2D = KinematicBody(go);
     auto* c = go->AddComponent<engine::CircleCollider2D>();
     c->SetRadius(size / 2);
     c->SetTrigger(true);
@@ -82,18 +66,18 @@ GameObject* MakeChainBall(engine::Transform* parent) {
     go->SetTag("Ball");
     auto* ball = go->AddComponent<ChainCannonBall>();
     ball->type = BonusKind::Chain;
-    ball->rigidBody2D = FlyingBody(go);
+    ball->rigidBody2D = KinematicBody(go);
     auto* box = go->AddComponent<engine::BoxCollider2D>();
     box->SetSize({0.5f, 0.5f});
     box->SetTrigger(true);
     ball->collider2d = box;
     ball->box = box;
-    auto* chain = Child("Chain", &go->transform());
-    ball->chainSpriteRenderer = Sprite(chain, "game/barrels_chain", {1, 0.3f}, {100, 30}, BallOrder - 1);
+    auto* chain = SceneChild("Chain", &go->transform());
+    ball->chainSpriteRenderer = AddSizedSprite(chain, "game/barrels_chain", {1, 0.3f}, {100, 30}, BallOrder - 1);
     for (int side = 0; side < 2; ++side) {
-        auto* end = Child(side ? "Right" : "Left", &go->transform());
-        auto* look = Child("Look", &end->transform());
-        Sprite(look, "game/barrels_ball", {0.4f, 0.4f}, {64, 64}, BallOrder);
+        auto* end = SceneChild(side ? "Right" : "Left", &go->transform());
+        auto* look = SceneChild("Look", &end->transform());
+        AddSizedSprite(look, "game/barrels_ball", {0.4f, 0.4f}, {64, 64}, BallOrder);
         (side ? ball->rightBall : ball->leftBall) = &end->transform();
     }
     ball->rotateSpeed = 240;  // a visible spin: two thirds of a turn a second
@@ -104,9 +88,9 @@ template <class Effect>
 GameObject* MakeEffect(engine::Transform* parent, const char* name, const char* sprite, Vec2 size) {
     auto* go = GameObject::Create(name, parent);
     auto* effect = go->AddComponent<Effect>();
-    auto* holder = Child("Puff", &go->transform());
+    auto* holder = SceneChild("Puff", &go->transform());
     effect->look = &holder->transform();
-    Sprite(Child("Look", &holder->transform()), sprite, size, {64, 64}, BallOrder - 2);
+    AddSizedSprite(SceneChild("Look", &holder->transform()), sprite, size, {64, 64}, BallOrder - 2);
     return go;
 }
 
@@ -117,14 +101,14 @@ GameObject* MakeBonus(engine::Transform* parent) {
     c->SetRadius(0.5f);
     c->SetTrigger(true);
     bonus->collider2d = c;
-    auto* shadow = Child("Shadow", &go->transform());
-    Sprite(shadow, "game/barrels_shadow", {0.9f, 0.9f}, {64, 64}, BarrelOrder - 1);
+    auto* shadow = SceneChild("Shadow", &go->transform());
+    AddSizedSprite(shadow, "game/barrels_shadow", {0.9f, 0.9f}, {64, 64}, BarrelOrder - 1);
     bonus->shadow = &shadow->transform();
     bonus->shadowOffset = {0.12f, -0.15f, 0};
-    auto* main = Child("Main", &go->transform());
+    auto* main = SceneChild("Main", &go->transform());
     bonus->main = &main->transform();
-    auto* look = Child("Look", &main->transform());
-    bonus->renderers.emplace_back(Sprite(look, "game/barrels_bonus_triple", {0.9f, 0.9f}, {64, 64}, BarrelOrder));
+    auto* look = SceneChild("Look", &main->transform());
+    bonus->renderers.emplace_back(AddSizedSprite(look, "game/barrels_bonus_triple", {0.9f, 0.9f}, {64, 64}, BarrelOrder));
     bonus->sprites = {"game/barrels_bonus_triple", "game/barrels_bonus_aim", "game/barrels_bonus_chain"};
     bonus->rotateSpeed = 45;
     // A gentle pulse of a second round the grown size.
@@ -153,19 +137,19 @@ Barrel* MakeBarrel(Players colour, Vec2 at, float deck) {
     c->SetRadius(BarrelRadius);
     barrel->collider2d = c;
 
-    auto* waterLine = Child("Water Line", &go->transform());
-    Sprite(waterLine, "game/barrels_waterline", {1.9f, 1.9f}, {64, 64}, BarrelOrder - 1);
+    auto* waterLine = SceneChild("Water Line", &go->transform());
+    AddSizedSprite(waterLine, "game/barrels_waterline", {1.9f, 1.9f}, {64, 64}, BarrelOrder - 1);
     barrel->waterLineBody = &waterLine->transform();
     // Base and rings: each ring lost shrinks the base one step.
     const char* sectionNames[] = {"Base", "Ring 1", "Ring 2", "Ring 3"};
     const float baseScales[] = {1, 0.9f, 0.8f, 0.7f};
     for (int i = 0; i < 4; ++i) {
-        auto* s = Child(sectionNames[i], &go->transform());
-        auto* look = Child("Look", &s->transform());
+        auto* s = SceneChild(sectionNames[i], &go->transform());
+        auto* look = SceneChild("Look", &s->transform());
         Barrel::Section section;
         section.body = &s->transform();
-        section.renderer = i == 0 ? Sprite(look, "game/barrels_base", {1.5f, 1.5f}, {64, 64}, BarrelOrder)
-                                  : Sprite(look, "game/barrels_ring", {1.5f, 1.5f}, {64, 64}, BarrelOrder + i, seat);
+        section.renderer = i == 0 ? AddSizedSprite(look, "game/barrels_base", {1.5f, 1.5f}, {64, 64}, BarrelOrder)
+                                  : AddSizedSprite(look, "game/barrels_ring", {1.5f, 1.5f}, {64, 64}, BarrelOrder + i, seat);
         section.destroyable = i > 0;
         section.scale = baseScales[i];
         if (i > 0)
@@ -176,32 +160,32 @@ Barrel* MakeBarrel(Players colour, Vec2 at, float deck) {
         barrel->sections.push_back(section);
     }
     barrel->sectionSlideCurve = engine::Curve::Linear(0, 0, 1, 0.12f);
-    auto* underTop = Child("Under Top", &go->transform());
-    Sprite(underTop, "game/barrels_undertop", {1.25f, 1.25f}, {64, 64}, BarrelOrder + 4);
+    auto* underTop = SceneChild("Under Top", &go->transform());
+    AddSizedSprite(underTop, "game/barrels_undertop", {1.25f, 1.25f}, {64, 64}, BarrelOrder + 4);
     barrel->underTopBody = &underTop->transform();
     barrel->underTopSlideCurve = engine::Curve::Linear(0, 0, 1, 0.05f);
-    auto* top = Child("Top", &go->transform());
+    auto* top = SceneChild("Top", &go->transform());
     barrel->topBody = &top->transform();
     barrel->topSlideCurve = engine::Curve::Linear(0, 0, 1, 0.1f);
-    auto* deckLook = Child("Look", &top->transform());
-    Sprite(deckLook, "game/barrels_deck", {1.1f, 1.1f}, {64, 64}, BarrelOrder + 5);
-    auto* cannon = Child("Cannon", &top->transform());
+    auto* deckLook = SceneChild("Look", &top->transform());
+    AddSizedSprite(deckLook, "game/barrels_deck", {1.1f, 1.1f}, {64, 64}, BarrelOrder + 5);
+    auto* cannon = SceneChild("Cannon", &top->transform());
     barrel->cannonBody = &cannon->transform();
     barrel->cannonSlideCurve = engine::Curve::Linear(0, 0, 1, 0.15f);
-    auto* barrelPart = Child("Barrel", &cannon->transform(), {0, 0.45f, 0});
-    auto* partLook = Child("Look", &barrelPart->transform());
-    Sprite(partLook, "game/barrels_cannon", {0.36f, 0.9f}, {32, 80}, BarrelOrder + 6);
+    auto* barrelPart = SceneChild("Barrel", &cannon->transform(), {0, 0.45f, 0});
+    auto* partLook = SceneChild("Look", &barrelPart->transform());
+    AddSizedSprite(partLook, "game/barrels_cannon", {0.36f, 0.9f}, {32, 80}, BarrelOrder + 6);
     // Pointing at the screen centre the cannon shows foreshortened.
     barrel->cannonParts.push_back({&barrelPart->transform(), engine::Curve::Linear(0, 0.45f, 1, 0.35f),
                                    engine::Curve::Linear(0, 1, 1, 0.75f)});
-    auto* muzzle = Child("Aim Point", &top->transform(), {0, 1.05f, 0});
+    auto* muzzle = SceneChild("Aim Point", &top->transform(), {0, 1.05f, 0});
     barrel->aimPoint = &muzzle->transform();
-    auto* seatPoint = Child("Spawn Point", &go->transform(), {0, -0.05f, 0});
+    auto* seatPoint = SceneChild("Spawn Point", &go->transform(), {0, -0.05f, 0});
     seatPoint->transform().SetLocalScale({0.75f, 0.75f, 1});
     barrel->spawnPoint = &seatPoint->transform();
-    auto* splash = Child("Splash", &go->transform());
-    auto* splashLook = Child("Look", &splash->transform());
-    Sprite(splashLook, "game/barrels_splash", {1.2f, 0.8f}, {64, 48}, BarrelOrder - 1);
+    auto* splash = SceneChild("Splash", &go->transform());
+    auto* splashLook = SceneChild("Look", &splash->transform());
+    AddSizedSprite(splashLook, "game/barrels_splash", {1.2f, 0.8f}, {64, 48}, BarrelOrder - 1);
     splash->SetActive(false);
     barrel->waterWaveBody = &splash->transform();
     return barrel;
@@ -212,8 +196,8 @@ Shark* MakeShark() {
     go->transform().SetPosition({0, -5.5f, 0});
     go->transform().SetRotationZ(-90);
     auto* shark = go->AddComponent<Shark>();
-    auto* head = Child("Head", &go->transform());
-    Sprite(head, "game/barrels_shark_head", {0.9f, 1.1f}, {64, 80}, SharkOrder + 1);
+    auto* head = SceneChild("Head", &go->transform());
+    AddSizedSprite(head, "game/barrels_shark_head", {0.9f, 1.1f}, {64, 80}, SharkOrder + 1);
     // Four bones 0.6 apart: a body of 2.4, longer than the 1.9 wide turning circle of 1.5 units
     // per second at 90 degrees per second, so no target inside that circle is ever chosen.
     shark->moveSpeed = 1.5f;
@@ -221,9 +205,9 @@ Shark* MakeShark() {
     engine::Transform* previous = &go->transform();
     const float limits[] = {20, 25, 30, 35};
     for (int i = 0; i < 4; ++i) {
-        auto* bone = Child("Bone " + std::to_string(i), previous, {0, -0.6f, 0});
+        auto* bone = SceneChild("Bone " + std::to_string(i), previous, {0, -0.6f, 0});
         const bool tail = i == 3;
-        Sprite(Child("Look", &bone->transform()), tail ? "game/barrels_shark_tail" : "game/barrels_shark_body",
+        AddSizedSprite(SceneChild("Look", &bone->transform()), tail ? "game/barrels_shark_tail" : "game/barrels_shark_body",
                tail ? Vec2{0.9f, 0.7f} : Vec2{0.85f - 0.12f * float(i), 0.8f}, {64, 64}, SharkOrder - i);
         shark->bones.push_back({&bone->transform(), limits[i], i > 0});
         previous = &bone->transform();
@@ -232,7 +216,7 @@ Shark* MakeShark() {
     // the roaming points scales about it).
     shark->minArea = {-WaterWidth / 2 + 2, -WaterHeight / 2 + 1.5f};
     shark->maxArea = {WaterWidth / 2 - 2, WaterHeight / 2 - 1.5f};
-    auto* mouth = Child("Mouth", &go->transform(), {0, 0.45f, 0});
+    auto* mouth = SceneChild("Mouth", &go->transform(), {0, 0.45f, 0});
     auto* trigger = mouth->AddComponent<SharkTrigger>();
     trigger->shark = shark;
     auto* c = mouth->AddComponent<engine::CircleCollider2D>();
@@ -244,7 +228,7 @@ Shark* MakeShark() {
 void MakeWater() {
     auto* water = GameObject::Create("Water");
     water->transform().SetPosition({0, 0, 1});
-    Sprite(water, "game/barrels_water", {WaterWidth + 8, WaterHeight + 8}, {128, 128}, WaterOrder);
+    AddSizedSprite(water, "game/barrels_water", {WaterWidth + 8, WaterHeight + 8}, {128, 128}, WaterOrder);
     const float hw = WaterWidth / 2, hh = WaterHeight / 2;
     struct Side {
         Vec2 centre, size, inner;

@@ -23,6 +23,10 @@ namespace Quorrel::Frolix::Games::Wagons {
 
 namespace {
 
+using General::Common::AddSizedSprite;
+using General::Common::KinematicBody;
+using General::Common::SceneChild;
+
 using engine::GameObject;
 using engine::Vec2;
 using General::Enums::AllPlayers;
@@ -57,31 +61,11 @@ const std::vector<WagonSizeData> Sizes = {
     {WagonSize::Large, {1.5f, 1.1f}, 0.75f, {1.5f, 1.1f}},
 };
 
-engine::SpriteRenderer* Sprite(GameObject* go, const char* name, Vec2 worldSize, Vec2 pixels, int order,
-                               engine::Color color = engine::Color::White()) {
-    auto* sprite = General::Common::AddSizedSprite(go, name, worldSize, pixels, order);
-    sprite->color = color;
-    return sprite;
-}
-
-GameObject* Child(const std::string& name, engine::Transform* parent, engine::Vec3 at = {}) {
-    auto* go = GameObject::Create(name, parent);
-    go->transform().SetLocalPosition(at);
-    return go;
-}
-
-engine::Rigidbody2D* KinematicBody(GameObject* go) {
-    auto* rb = go->AddComponent<engine::Rigidbody2D>();
-    rb->SetBodyType(engine::RigidbodyType2D::Kinematic);
-    rb->SetGravityScale(0);
-    return rb;
-}
-
 template <class T>
 GameObject* MakeBall(engine::Transform* parent, const char* name, const char* sprite) {
     auto* go = GameObject::Create(name, parent);
     go->SetTag("Ball");
-    Sprite(Child("Look", &go->transform()), sprite, {BallSize, BallSize}, {64, 64}, BallOrder);
+    AddSizedSprite(SceneChild("Look", &go->transform()), sprite, {BallSize, BallSize}, {64, 64}, BallOrder);
     auto* ball = go->AddComponent<T>();
     ball->rigidBody2D = KinematicBody(go);
     auto* c = go->AddComponent<engine::CircleCollider2D>();
@@ -95,16 +79,16 @@ template <class Effect>
 GameObject* MakePuff(engine::Transform* parent, const char* name, const char* sprite, Vec2 size) {
     auto* go = GameObject::Create(name, parent);
     auto* effect = go->AddComponent<Effect>();
-    auto* holder = Child("Puff", &go->transform());
+    auto* holder = SceneChild("Puff", &go->transform());
     effect->look = &holder->transform();
-    Sprite(Child("Look", &holder->transform()), sprite, size, {64, 64}, EffectOrder);
+    AddSizedSprite(SceneChild("Look", &holder->transform()), sprite, size, {64, 64}, EffectOrder);
     return go;
 }
 
 GameObject* MakeWreck(engine::Transform* parent) {
     auto* go = GameObject::Create("DieEffect", parent);
     go->AddComponent<DieEffect>();
-    Sprite(Child("Look", &go->transform()), "game/wagons_wreck", {1.1f, 0.9f}, {64, 52}, ShadowOrder + 1);
+    AddSizedSprite(SceneChild("Look", &go->transform()), "game/wagons_wreck", {1.1f, 0.9f}, {64, 52}, ShadowOrder + 1);
     return go;
 }
 
@@ -115,14 +99,14 @@ GameObject* MakeBonus(engine::Transform* parent) {
     c->SetRadius(0.45f);
     c->SetTrigger(true);
     bonus->collider2d = c;
-    auto* shadow = Child("Shadow", &go->transform());
-    Sprite(shadow, "game/wagons_shadow", {0.8f, 0.8f}, {64, 64}, ShadowOrder);
+    auto* shadow = SceneChild("Shadow", &go->transform());
+    AddSizedSprite(shadow, "game/wagons_shadow", {0.8f, 0.8f}, {64, 64}, ShadowOrder);
     bonus->shadow = &shadow->transform();
     bonus->shadowOffset = {0.1f, -0.12f, 0};
-    auto* main = Child("Main", &go->transform());
+    auto* main = SceneChild("Main", &go->transform());
     bonus->main = &main->transform();
-    auto* look = Child("Look", &main->transform());
-    bonus->renderers.emplace_back(Sprite(look, "game/wagons_bonus_triple", {0.8f, 0.8f}, {64, 64}, BonusOrder));
+    auto* look = SceneChild("Look", &main->transform());
+    bonus->renderers.emplace_back(AddSizedSprite(look, "game/wagons_bonus_triple", {0.8f, 0.8f}, {64, 64}, BonusOrder));
     bonus->sprites = {"game/wagons_bonus_triple", "game/wagons_bonus_aim", "game/wagons_bonus_upsize",
                       "game/wagons_bonus_downsize"};
     bonus->rotateSpeed = 45;
@@ -133,7 +117,7 @@ GameObject* MakeBonus(engine::Transform* parent) {
 }
 
 engine::ParticleSystem* MakeSmoke(engine::Transform* parent, const char* name, float x) {
-    auto* go = Child(name, parent, {x, -0.2f, 0});
+    auto* go = SceneChild(name, parent, {x, -0.2f, 0});
     auto* ps = go->AddComponent<engine::ParticleSystem>();
     ps->sortingOrder = WagonOrder - 1;
     ps->main.playOnAwake = false;
@@ -150,7 +134,7 @@ engine::ParticleSystem* MakeSmoke(engine::Transform* parent, const char* name, f
 }
 
 engine::ParticleSystem* MakeMuzzleFlash(engine::Transform* parent) {
-    auto* go = Child("Shot Particle", parent);
+    auto* go = SceneChild("Shot Particle", parent);
     auto* ps = go->AddComponent<engine::ParticleSystem>();
     ps->sortingOrder = EffectOrder;
     ps->main.loop = false;
@@ -182,19 +166,19 @@ Wagon* MakeWagon(Players colour) {
     box->SetSize(Sizes[1].collider);
     wagon->boxCollider2D = box;
     // The body's size node scales a sprite one unit across to the wagon's drawn size.
-    auto* shadowNode = Child("Shadow Size", &go->transform());
-    Sprite(Child("Look", &shadowNode->transform()), "game/wagons_shadow_body", {1, 1}, {64, 48}, ShadowOrder);
-    auto* size = Child("Body Size", &go->transform());
-    Sprite(Child("Look", &size->transform()), "game/wagons_body", {1, 1}, {64, 48}, WagonOrder, seat);
+    auto* shadowNode = SceneChild("Shadow Size", &go->transform());
+    AddSizedSprite(SceneChild("Look", &shadowNode->transform()), "game/wagons_shadow_body", {1, 1}, {64, 48}, ShadowOrder);
+    auto* size = SceneChild("Body Size", &go->transform());
+    AddSizedSprite(SceneChild("Look", &size->transform()), "game/wagons_body", {1, 1}, {64, 48}, WagonOrder, seat);
     wagon->bodyRenderers = {&size->transform(), &shadowNode->transform()};
-    auto* shadows = Child("Shadow", &go->transform());
+    auto* shadows = SceneChild("Shadow", &go->transform());
     wagon->shadowBodies.emplace_back(&shadows->transform());
     wagon->shadowOffset = {0.08f, -0.1f, 0};
     shadowNode->transform().SetParent(&shadows->transform(), false);
-    auto* sit = Child("Sit Point", &go->transform(), {0, -0.05f, 0});
+    auto* sit = SceneChild("Sit Point", &go->transform(), {0, -0.05f, 0});
     sit->transform().SetLocalScale({0.6f, 0.6f, 1});
     wagon->sitPoint = &sit->transform();
-    auto* muzzle = Child("Aim Point", &go->transform(), {0, MuzzleAhead, 0});
+    auto* muzzle = SceneChild("Aim Point", &go->transform(), {0, MuzzleAhead, 0});
     wagon->aimPoint = &muzzle->transform();
     wagon->shotParticle = MakeMuzzleFlash(&muzzle->transform());
     wagon->particlesLeft.emplace_back(MakeSmoke(&go->transform(), "Smoke Left", -Sizes[1].smoke));
@@ -210,10 +194,10 @@ Wagon* MakeWagon(Players colour) {
 void MakeYard() {
     auto* ground = GameObject::Create("Ground");
     ground->transform().SetPosition({0, 0, 1});
-    Sprite(ground, "game/wagons_ground", {2 * FinishHalfWidth, 2 * FinishHalfHeight}, {128, 128}, GroundOrder);
+    AddSizedSprite(ground, "game/wagons_ground", {2 * FinishHalfWidth, 2 * FinishHalfHeight}, {128, 128}, GroundOrder);
     auto* rail = GameObject::Create("Rail");
     const float railSize = 2 * RingRadius + 0.6f;
-    Sprite(rail, "game/wagons_rail", {railSize, railSize}, {256, 256}, RailOrder);
+    AddSizedSprite(rail, "game/wagons_rail", {railSize, railSize}, {256, 256}, RailOrder);
     const float hw = FinishHalfWidth, hh = FinishHalfHeight, d = FinishDepth;
     struct Side {
         Vec2 centre, size;
