@@ -341,12 +341,22 @@ engine::Routine GameManager::LoadSceneSteps(std::string scene, SceneState state,
     }
     case SceneState::Game: {
         float left = LevelReadySeconds;
+        // A level whose set-up failed and that cannot start anyway is not waited for.
+        const auto givenUp = [](const Games::Level* level) {
+            return level && !level->SetUpFailure().empty() && !level->StartsAfterFailedSetUp();
+        };
         co_await engine::Until([&] {
             auto* level = Games::Level::Existing();
-            if (level && level->IsReady()) return true;
+            if (level && (level->IsReady() || givenUp(level))) return true;
             left -= engine::Time::unscaledDeltaTime();
             return left <= 0;
         });
+        if (auto* level = Games::Level::Existing(); givenUp(level)) {
+            // Home, with the challenge as it was: nothing was played.
+            engine::Log::Error("The level could not be set up: " + level->SetUpFailure());
+            failed = true;
+            co_return;
+        }
         if (left <= 0) ToolsManager::LogWarning("Game Manager", "Time-out for waiting level ready state!");
         if (auto* loading = Loading()) {
             loading->SetState(LoadingState::Wait);

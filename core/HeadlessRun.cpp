@@ -160,9 +160,17 @@ HeadlessRun::Outcome HeadlessRun::PlayLevel(const LevelRequest& request, const T
     if (request.variant) manager->SetNextVariant(*request.variant);
     manager->StartChallenge();
 
-    const bool ready = TickUntil(tick, 120, [manager] {
+    const auto failedSetUp = [] {
+        const auto* level = Games::Level::Existing();
+        return level && !level->SetUpFailure().empty() && !level->StartsAfterFailedSetUp();
+    };
+    const bool ready = TickUntil(tick, 120, [manager, &failedSetUp] {
+        if (failedSetUp()) return true;
         return !manager->IsSceneLoading() && Games::Level::Existing() && manager->CurrentScene() != manager->homeScene;
     });
+    if (failedSetUp())
+        return Failure(1, "the level '" + request.level + "' could not be set up: " +
+                              Games::Level::Existing()->SetUpFailure());
     if (!ready) return Failure(1, "the level '" + request.level + "' did not load");
     // The tap on the loading screen's prompt.
     if (auto* loading = manager->Loading(); loading && loading->State() == UI::Screens::ScreenLoading::LoadingState::Wait)
