@@ -11,6 +11,7 @@
 #include "engine/core/Input.h"
 #include "engine/core/Time.h"
 #include "engine/ui/RectTransformUtility.h"
+#include "puzzles/ScreenPuzzle.h"
 #include "services/ads/MobileAdsManager.h"
 #include "engine/core/World.h"
 #include "engine/core/Scene.h"
@@ -118,6 +119,28 @@ void HeadlessRun::PressOn(const std::optional<double>& skipAfter, std::optional<
     }
     if (auto* level = skipAfter ? Games::Level::Existing() : nullptr; level && !level->IsEnded())
         PressSkipWhenDue(*level, *skipAfter, skipOffered);
+}
+
+std::string HeadlessRun::LeaveWhereItStands(bool quit, const Tick& tick) {
+    auto* manager = GameManager::Existing();
+    if (!manager) return {};
+    auto* screens = UI::Screens::ScreenManager::Existing();
+    const std::string stood = screens ? screens->CurrentScreenId() : manager->LastScreen();
+    if (quit) return stood;
+    const auto on = [screens, &stood](const char* id) { return screens && stood == id; };
+    if (auto* game = on("game") ? screens->GetScreen<UI::Screens::ScreenGame>() : nullptr) {
+        game->Pause(true);
+        game->Home();
+    } else if (auto* board = on("puzzle") ? screens->GetScreen<UI::Screens::ScreenPuzzle>() : nullptr) {
+        board->Pause(true);
+        board->Home();
+    } else if (auto* results = on("finishers") ? screens->GetScreen<UI::Screens::ScreenFinishers>() : nullptr) {
+        results->Home();
+    } else {
+        manager->BackToHome();
+    }
+    TickUntil(tick, 60, [manager] { return !manager->IsSceneLoading() && manager->CurrentScene() == manager->homeScene; });
+    return stood;
 }
 
 HeadlessRun::Outcome HeadlessRun::Boot(const Tick& tick) {

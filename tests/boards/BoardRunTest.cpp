@@ -340,5 +340,58 @@ TEST_F(BoardRunTest, AStartedBoardIsSavedWhenTheAppGoesToTheBackground) {
     EXPECT_TRUE(saved);
 }
 
+// Quit as a phone does or left by the pause menu, on the board or in a minigame: the save
+// stays, and Continue from the main menu plays the same board on to its podium.
+TEST_F(BoardRunTest, ABoardStoppedMidwayResumesFromItsSaveToThePodium) {
+    struct Case {
+        bool quit;
+        std::vector<std::string> levels;  // none: without minigames
+        double after;
+        std::string stood;
+    };
+    const std::vector<Case> cases = {
+        {true, {}, 20, "puzzle"},
+        {false, {}, 20, "puzzle"},
+        {false, {"TicTacToe"}, 12, "game"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stood + (c.quit ? " quit" : " left"));
+        BoardRun::Request r;
+        r.withoutMiniGames = c.levels.empty();
+        r.levels = c.levels;
+        r.seed = 5;
+        (c.quit ? r.quitAfter : r.leaveAfter) = c.after;
+        const auto stopped = BoardRun::Play(r);
+        ASSERT_EQ(stopped.exitCode, 0) << stopped.error;
+        EXPECT_EQ(stopped.out[c.quit ? "quit" : "left"], c.stood);
+        EXPECT_TRUE(stopped.saveLeft);
+        EXPECT_FALSE(stopped.out.contains("prize"));
+
+        BoardRun::Request again;
+        again.resume = true;
+        again.seed = 6;
+        const auto resumed = BoardRun::Play(again);
+        ASSERT_EQ(resumed.exitCode, 0) << resumed.error;
+        EXPECT_EQ(resumed.out["prize"], 100);
+        EXPECT_FALSE(resumed.saveLeft);
+        EXPECT_EQ(resumed.out["withOutMiniGames"], c.levels.empty());
+        EXPECT_GE(resumed.out["rounds"].get<int>(), stopped.out["rounds"].get<int>());
+        EXPECT_EQ(resumed.out["seats"].size(), 4u);
+        const auto& before = stopped.out["minigames"];
+        ASSERT_GE(resumed.out["minigames"].size(), before.size());
+        for (std::size_t i = 0; i < before.size(); ++i) {
+            EXPECT_EQ(resumed.out["minigames"][i]["level"], before[i]["level"]);
+            EXPECT_TRUE(resumed.out["minigames"][i]["variant"].is_null());
+        }
+    }
+
+    // Nothing left to continue: the podium deleted the save.
+    BoardRun::Request none;
+    none.resume = true;
+    const auto refused = BoardRun::Play(none);
+    EXPECT_EQ(refused.exitCode, 2);
+    EXPECT_EQ(refused.error, "--resume: no saved board to continue");
+}
+
 } // namespace
 } // namespace Quorrel::Frolix::Testing
