@@ -422,6 +422,9 @@ void World::Quit() {
         if (go && !go->transform().parent()) W_::DestroyNow(go);
     }
     W_::ProcessDestroys();
+    // Chains with no owner (tasks) may still wait, e.g. for a worker's result that no later frame
+    // will deliver: free their frames now rather than leave them to the exit.
+    Routines::Reset();
 }
 
 bool World::IsQuitting() { return W().quitting; }
