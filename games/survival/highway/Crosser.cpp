@@ -87,6 +87,8 @@ void Crosser::PlaceShadow() {
     }
 }
 
+void Crosser::PlaceAvatar(Avatar& avatar) { avatar.transform().SetLocalScale({avatarScale, avatarScale, 1}); }
+
 void Crosser::ResetState() {
     if (auto* a = Anim()) a->SetFloat("JumpSpeed", jumpAnimationSpeed);
     _defaultLayerMask = engine::LayerMask::GetMask({"Default"});

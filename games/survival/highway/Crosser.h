@@ -24,6 +24,7 @@ public:
     engine::Ref<engine::Transform> shadow;
     engine::Vec2 offset{};
     float jumpAnimationSpeed = 1;
+    float avatarScale = 1;  // the loaded character's size on its tile
     float moveTime = 0.3f;
     float moveSpeedMultiplier = 1;
     engine::Ease moveEasing = engine::Ease::OutFlash;
@@ -58,6 +59,7 @@ public:
 protected:
     std::string AvatarPose() const override { return {}; }
     bool SortsByColour() const override { return true; }
+    void PlaceAvatar(Avatar& avatar) override;
     void ResetState() override;
     void OnPress() override;
     void OnDrive(engine::Vec2 direction) override;

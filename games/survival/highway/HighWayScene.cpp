@@ -228,6 +228,7 @@ void BuildHighWay(engine::Scene&) {
         crosser->player = colour;
         crosser->circle = circle;
         crosser->tileSize = TileSize;
+        crosser->avatarScale = AvatarScale;
         auto* shadow = SceneChild("Shadow", &go->transform());
         AddSizedSprite(shadow, "highway/shadow", {1.0f, 0.6f}, {96, 64}, ShadowOrder + 10);
         crosser->shadow = &shadow->transform();

@@ -59,5 +59,7 @@ inline constexpr float LiliDistance = 3.0f;
 // A tree or rock on every row of a grass lane.
 inline constexpr float ObstacleRadius = 0.6f;
 inline constexpr float CrosserRadius = 0.3f;
+// The characters fill most of a tile in the wide view.
+inline constexpr float AvatarScale = 1.5f;
 
 } // namespace Quorrel::Frolix::Games::HighWay::Tuning
