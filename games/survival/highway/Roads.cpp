@@ -28,7 +28,27 @@ Direction Road::DrawDirection() {
     return _highWay && _highWay->DrawInt(0, 100) % 2 == 0 ? Direction::ToTop : Direction::ToBottom;
 }
 
-float RunningRoad::EntryGap(float lowest, float highest, bool any) const {
+template <class T, class Leave>
+float RunningRoad::TakeBackPassed(std::vector<engine::Ref<T>>& items, Leave leave) {
+    float lowest = std::numeric_limits<float>::max(), highest = std::numeric_limits<float>::lowest();
+    bool any = false;
+    for (auto it = items.begin(); it != items.end();) {
+        T* item = it->Get();
+        if (!item) {
+            it = items.erase(it);
+            continue;
+        }
+        // What is walked counts for the gap, also what leaves now.
+        const float y = item->Body()->position().y;
+        lowest = std::min(lowest, y);
+        highest = std::max(highest, y);
+        any = true;
+        if (Passed(y)) {
+            leave(*item);
+            it = items.erase(it);
+        } else
+            ++it;
+    }
     if (!any) return std::numeric_limits<float>::infinity();
     return _direction == Direction::ToTop ? std::abs(lowest - bottomPoint.y) : std::abs(topPoint.y - highest);
 }
@@ -80,26 +100,11 @@ void CarRoad::Activate(engine::Vec2 position) {
 }
 
 void CarRoad::OnUpdate(float) {
-    float lowest = std::numeric_limits<float>::max(), highest = std::numeric_limits<float>::lowest();
-    bool any = false;
-    for (auto it = _activeCars.begin(); it != _activeCars.end();) {
-        Car* car = it->Get();
-        if (!car) {
-            it = _activeCars.erase(it);
-            continue;
-        }
-        const float y = car->Body()->position().y;
-        lowest = std::min(lowest, y);
-        highest = std::max(highest, y);
-        any = true;
-        if (Passed(y)) {
-            car->Deactivate();
-            if (_highWay) _highWay->ReturnCar(*car);
-            it = _activeCars.erase(it);
-        } else
-            ++it;
-    }
-    if (EntryGap(lowest, highest, any) > _carsDistance && _highWay) {
+    const float gap = TakeBackPassed(_activeCars, [this](Car& car) {
+        car.Deactivate();
+        if (_highWay) _highWay->ReturnCar(car);
+    });
+    if (gap > _carsDistance && _highWay) {
         _carsDistance = _highWay->GetCarsDistance();
         AddCar(Position() + Entry());
     }
@@ -210,26 +215,11 @@ void WaterRoad::Activate(engine::Vec2 position) {
 }
 
 void WaterRoad::OnUpdate(float) {
-    float lowest = std::numeric_limits<float>::max(), highest = std::numeric_limits<float>::lowest();
-    bool any = false;
-    for (auto it = _activeLilies.begin(); it != _activeLilies.end();) {
-        Lili* lili = it->Get();
-        if (!lili) {
-            it = _activeLilies.erase(it);
-            continue;
-        }
-        const float y = lili->Body()->position().y;
-        lowest = std::min(lowest, y);
-        highest = std::max(highest, y);
-        any = true;
-        if (Passed(y)) {
-            SetVelocity(lili->RigidBody(), {});
-            if (_highWay) _highWay->ReturnLili(*lili);
-            it = _activeLilies.erase(it);
-        } else
-            ++it;
-    }
-    if (EntryGap(lowest, highest, any) > distance) AddLili(Position() + Entry());
+    const float gap = TakeBackPassed(_activeLilies, [this](Lili& lili) {
+        SetVelocity(lili.RigidBody(), {});
+        if (_highWay) _highWay->ReturnLili(lili);
+    });
+    if (gap > distance) AddLili(Position() + Entry());
 }
 
 void WaterRoad::Deactivate() {

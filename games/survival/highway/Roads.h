@@ -71,8 +71,10 @@ protected:
         const auto at = Body()->position();
         return {at.x, at.y};
     }
-    // The free length behind the last thing that entered: from the entry to the nearest one.
-    float EntryGap(float lowest, float highest, bool any) const;
+    // Takes back (`leave`) and drops what has passed the exit; the free length left at the
+    // entry, from the entry to the nearest one walked (unbounded when none).
+    template <class T, class Leave>
+    float TakeBackPassed(std::vector<engine::Ref<T>>& items, Leave leave);
 
     Direction _direction = Direction::ToBottom;
 };
