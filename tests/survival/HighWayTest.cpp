@@ -524,6 +524,16 @@ TEST_F(HighWayMatchTest, AHitCountsOnceAndScoresHalvesToEven) {
     EXPECT_FALSE(level->Seats()[2].dead);
 }
 
+TEST_F(HighWayMatchTest, AHitBeforeTheStartDoesNotCount) {
+    ASSERT_TRUE(Load({false, false}, true, "HighWay") && ReadyUp());
+    auto* level = dynamic_cast<HighWay*>(Games::Level::Existing());
+    ASSERT_TRUE(level);
+    level->Dead(General::Enums::Players::Blue, true);
+    Frames(2);
+    EXPECT_FALSE(level->Seats()[0].dead);
+    EXPECT_TRUE(CrosserOf(*level, 0)->gameObject().activeSelf());
+}
+
 TEST_F(HighWayMatchTest, TheCameraFollowsTheLeaderAndLeavesTheLastBehind) {
     auto* level = Start({false, false});
     ASSERT_TRUE(level);
