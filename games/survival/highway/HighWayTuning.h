@@ -35,7 +35,9 @@ inline const std::vector<HighWay::RoadWeight> RoadWeights{
 };
 
 // By the x of the stream's front: tighter and faster cars and shorter train waits further on.
-// The smallest gap (2.5) still leaves 0.8 between two cars of 1.7.
+// The bot steps into a lane without looking along it and dodges only a car a tile away, so a
+// lane's risk grows with its traffic: with gaps of 10 to 14 and cars of 2 u/s at first, four
+// hard bots last about a minute; gaps of 4 to 7 put them all out within twenty seconds.
 inline const std::vector<HighWay::Difficult> Difficulty{
     {0, 10, 14, 1.2f, 2, 6, 10},      {30, 8, 12, 1.5f, 2.5f, 5, 9}, {90, 7, 10, 2, 3, 4, 8},
     {200, 6, 9, 2.5f, 4, 3, 7}, {450, 5, 7, 3, 5, 2.5f, 6},
@@ -45,6 +47,7 @@ inline const std::vector<HighWay::Difficult> Difficulty{
 // the leader can hop once he is a tile ahead.
 inline constexpr engine::Vec2 CameraRange{0.01f, 50};
 
+// A car fits well inside its lane; a shorter one shortens the time it blocks a row.
 inline constexpr float CarWidth = 0.9f, CarLength = 1.4f;
 // A train runs as long as the view is tall; its lane's points lie half a train past the field,
 // so it enters and leaves out of view.
@@ -58,6 +61,8 @@ inline constexpr float WaterSpeed = 1.0f;
 inline constexpr float LiliDistance = 3.0f;
 // A tree or rock on every row of a grass lane.
 inline constexpr float ObstacleRadius = 0.6f;
+// The character's trigger: smaller than its picture, so only a car that plainly runs it over
+// puts it out.
 inline constexpr float CrosserRadius = 0.3f;
 // The characters fill most of a tile in the wide view.
 inline constexpr float AvatarScale = 1.5f;
