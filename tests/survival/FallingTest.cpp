@@ -20,9 +20,11 @@ using Cycle = Falling::AnimationState;
 
 constexpr float Frame = 1 / 60.f;
 
-std::vector<int> StayingBelowRow(int row) {
+// The odd rows fall: a safe row lies within a tile of every place.
+std::vector<int> OddRowsFall() {
     std::vector<int> cells(81, 0);
-    for (int i = row * 9; i < 81; ++i) cells[std::size_t(i)] = engine::NavAreas::NotWalkable;
+    for (int i = 0; i < 81; ++i)
+        if ((i / 9) % 2) cells[std::size_t(i)] = engine::NavAreas::NotWalkable;
     return cells;
 }
 
@@ -222,7 +224,7 @@ int CellOf(const Falling& level, engine::Vec2 at) {
 TEST_F(FallingTest, BotsKeepToSafeTilesFromTheShakeAndRoamWhenCalm) {
     ASSERT_TRUE(PlayFalling({true, true, true, true}));
     Falling& level = Level();
-    UsePatterns({StayingBelowRow(3)});
+    UsePatterns({OddRowsFall()});
     std::vector<engine::Vec2> goals;
     for (const auto& seat : level.Seats()) goals.push_back(seat.Bot()->Target());
     int changes = 0;
@@ -245,11 +247,13 @@ TEST_F(FallingTest, BotsKeepToSafeTilesFromTheShakeAndRoamWhenCalm) {
     for (const auto& seat : level.Seats()) {
         if (seat.dead) continue;
         EXPECT_TRUE(seat.Bot()->OnlySafeZone());
-        EXPECT_LT(seat.Bot()->Target().y, -4 * level.platformSize + 2.5f * level.platformSize);  // rows 0 to 2
+        const int cell = CellOf(level, seat.Bot()->Target());
+        ASSERT_GE(cell, 0);
+        EXPECT_EQ(level.CurrentMap()[std::size_t(cell)], 0) << "goal on row " << cell / 9;
     }
     // Blue is put on a marked tile, off the mesh: it walks straight at its goal.
     Runner& blue = *level.FindPawn(Players::Blue);
-    const engine::Vec2 at{0, 2 * level.platformSize};
+    const engine::Vec2 at{0, level.platformSize};  // row 5
     Place(blue, at);
     Frames(1);
     const engine::Vec2 goal = level.FindSeat(Players::Blue)->Bot()->Target();
