@@ -15,13 +15,7 @@ using Testing::BotRun;
 class EscapeHeadlessTest : public Testing::BotRunTest {};
 
 BotRun::Request Row(int bots, Difficult difficulty, std::uint32_t seed) {
-    BotRun::Request request;
-    request.level = "Escape";
-    request.bots = bots;
-    request.difficulty = difficulty;
-    request.seed = seed;
-    request.maxSeconds = 600;
-    return request;
+    return SurvivalRow("Escape", bots, difficulty, seed);
 }
 
 // Nobody presses the skip: the harvester catches every bot by itself, within the cap.

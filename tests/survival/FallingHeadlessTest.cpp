@@ -14,13 +14,7 @@ using Testing::BotRun;
 class FallingHeadlessTest : public Testing::BotRunTest {};
 
 BotRun::Request Row(int bots, Difficult difficulty, std::uint32_t seed) {
-    BotRun::Request request;
-    request.level = "Falling";
-    request.bots = bots;
-    request.difficulty = difficulty;
-    request.seed = seed;
-    request.maxSeconds = 600;
-    return request;
+    return SurvivalRow("Falling", bots, difficulty, seed);
 }
 
 // Nobody presses the skip: the floor takes every bot by itself, within the cap.

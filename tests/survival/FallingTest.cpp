@@ -200,7 +200,10 @@ TEST_F(FallingTest, ARunnerSinksIntoTheCellItWentOutOver) {
     EXPECT_TRUE(level.FindSeat(Players::Green)->dead);
     EXPECT_TRUE(level.FindSeat(Players::Red)->dead);
     EXPECT_FALSE(level.FindSeat(Players::Pink)->dead);
+    const float outAt = level.FindSeat(Players::Red)->time;
     RunUntil([] { return false; }, level.FallDuration());
+    // Still off the floor while it sinks, but its out is booked once.
+    EXPECT_FLOAT_EQ(level.FindSeat(Players::Red)->time, outAt);
     const auto at = [&](Players c) { return level.FindPawn(c)->Body()->position(); };
     EXPECT_NEAR(at(Players::Green).x, o, 0.01f);
     EXPECT_NEAR(at(Players::Green).y, o, 0.01f);

@@ -122,13 +122,7 @@ TEST_F(NonStopTest, TheBotSpreadFollowsTheDifficulty) {
 class NonStopHeadlessTest : public Testing::BotRunTest {};
 
 BotRun::Request Row(int bots, Difficult difficulty, std::uint32_t seed) {
-    BotRun::Request request;
-    request.level = "NonStop";
-    request.bots = bots;
-    request.difficulty = difficulty;
-    request.seed = seed;
-    request.maxSeconds = 600;
-    return request;
+    return SurvivalRow("NonStop", bots, difficulty, seed);
 }
 
 // Nobody presses the skip: every bot falls off the path by itself within the cap.

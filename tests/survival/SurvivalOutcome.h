@@ -30,6 +30,19 @@ inline bool ResultValue(const std::string& text, double& value) {
     return false;
 }
 
+// A bot run of a survival game to its own end, capped at 600 s.
+inline Quorrel::Frolix::Testing::BotRun::Request SurvivalRow(const char* level, int bots,
+                                                             Quorrel::Frolix::General::Enums::Difficult difficulty,
+                                                             std::uint32_t seed) {
+    Quorrel::Frolix::Testing::BotRun::Request request;
+    request.level = level;
+    request.bots = bots;
+    request.difficulty = difficulty;
+    request.seed = seed;
+    request.maxSeconds = 600;
+    return request;
+}
+
 inline void ExpectSurvivalOutcome(const Quorrel::Frolix::Testing::BotRun::Result& out, const std::string& winnerText) {
     ASSERT_TRUE(out.ended) << out.error;
     EXPECT_EQ(out.endRuns, 1);

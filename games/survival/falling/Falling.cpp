@@ -134,6 +134,10 @@ void Falling::Ramp(float dt) {
     _shakeDuration = MoveTowards(_shakeDuration, shakeDuration.x, step);
 }
 
+ShakeInputs Falling::Shake(float dt) const {
+    return {_animationTime, _animationDuration, dt, shakeFactor, shakeSmoothness, JobSeed()};
+}
+
 void Falling::PlayAnimation(float dt) {
     if (!_isReady) return;
     switch (_animationState) {
@@ -144,18 +148,14 @@ void Falling::PlayAnimation(float dt) {
         break;
     case AnimationState::Shaking: {
         _animationTime += dt;
-        PlayShakingAnimationJob job{_animationTime, _animationDuration, dt, shakeFactor, shakeSmoothness, JobSeed(),
-                                    _animations, _particles};
-        RunJob(job, PlatformsTotal, JobBatch);
+        RunJob(PlayShakingAnimationJob{Shake(dt), _animations, _particles}, PlatformsTotal, JobBatch);
         WriteBack();
         if (_animationTime >= _animationDurationTotal) StartFalling();
         break;
     }
     case AnimationState::Falling: {
         _animationTime += dt;
-        PlayFallingAnimationJob job{_animationTime, _animationDuration, dt, shakeFactor, shakeSmoothness, JobSeed(),
-                                    _animations, _particles};
-        RunJob(job, PlatformsTotal, JobBatch);
+        RunJob(PlayFallingAnimationJob{Shake(dt), _animations, _particles}, PlatformsTotal, JobBatch);
         WriteBack();
         for (int i = 0; i < int(_floorColliders.size()); ++i)
             if (!_animations[std::size_t(i)].enabled) SetCollider(i, false);

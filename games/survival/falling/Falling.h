@@ -103,6 +103,7 @@ private:
     void GenerateFloor();
     void PrepareNavMeshMap(bool active);
     void WriteBack();
+    ShakeInputs Shake(float dt) const;
     void SetCollider(int i, bool on);
     void AllCollidersOn();
     void Ramp(float dt);

@@ -75,21 +75,23 @@ struct GenerateFallingAnimationJob {
     void Execute(int i) const;
 };
 
-// Jitter in place and, with the colour flag, the warning colour over the first fifth.
-struct PlayShakingAnimationJob {
+// What the shaking and the falling take each frame: the time in the state, the state's
+// animation length, the frame time, the jitter and a fresh seed.
+struct ShakeInputs {
     float time = 0, duration = 0, deltaTime = 0;
     float shakeFactor = 0, shakeSmoothness = 0;
     std::uint32_t seed = 0;
+};
+
+// Jitter in place and, with the colour flag, the warning colour over the first fifth.
+struct PlayShakingAnimationJob : ShakeInputs {
     std::span<const NativeAnimationInfo> animations;
     std::span<Platform> particles;
     void Execute(int i) const;
 };
 
 // Jitter until the platform's delay, then sink over `duration`, off the walkable floor.
-struct PlayFallingAnimationJob {
-    float time = 0, duration = 0, deltaTime = 0;
-    float shakeFactor = 0, shakeSmoothness = 0;
-    std::uint32_t seed = 0;
+struct PlayFallingAnimationJob : ShakeInputs {
     std::span<NativeAnimationInfo> animations;
     std::span<Platform> particles;
     void Execute(int i) const;
