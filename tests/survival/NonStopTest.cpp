@@ -121,37 +121,16 @@ TEST_F(NonStopTest, TheBotSpreadFollowsTheDifficulty) {
 
 class NonStopHeadlessTest : public Testing::BotRunTest {};
 
-BotRun::Request Row(int bots, Difficult difficulty, std::uint32_t seed) {
-    BotRun::Request request;
-    request.level = "NonStop";
-    request.bots = bots;
-    request.difficulty = difficulty;
-    request.seed = seed;
-    request.maxSeconds = 600;
-    return request;
-}
-
 // Nobody presses the skip: every bot falls off the path by itself within the cap.
 TEST_F(NonStopHeadlessTest, BotsFallOneByOneAndRankByTheirMetres) {
     const std::string winner = General::Common::LocalizedString{"NonStop", "winner"}.GetLocalizedString();
-    for (Difficult difficulty : {Difficult::Easy, Difficult::Medium, Difficult::Hard})
-        for (int bots = 1; bots <= 4; ++bots) {
-            SCOPED_TRACE("bots " + std::to_string(bots) + ", difficulty " + std::to_string(int(difficulty)));
-            const auto out = BotRun::Play(Row(bots, difficulty, std::uint32_t(30 * bots + int(difficulty))));
-            ExpectSurvivalOutcome(out, winner);
-            ASSERT_EQ(out.game.players.size(), std::size_t(bots));
-        }
+    ForEveryRow("NonStop", 30, [&](const BotRun::Result& out, int bots) {
+        ExpectSurvivalOutcome(out, winner);
+        ASSERT_EQ(out.game.players.size(), std::size_t(bots));
+    });
 }
 
-TEST_F(NonStopHeadlessTest, ASeedReplaysTheSameRun) {
-    for (int bots : {1, 4}) {
-        const auto request = Row(bots, Difficult::Hard, 5);
-        const auto first = BotRun::Play(request);
-        const auto second = BotRun::Play(request);
-        ASSERT_TRUE(first.ended) << first.error;
-        EXPECT_EQ(first.Summary(), second.Summary());
-    }
-}
+TEST_F(NonStopHeadlessTest, ASeedReplaysTheSameRun) { ExpectReplayBySeed("NonStop", 5); }
 
 } // namespace
 } // namespace survival

@@ -30,6 +30,44 @@ inline bool ResultValue(const std::string& text, double& value) {
     return false;
 }
 
+// A bot run of a survival game to its own end, capped at 600 s.
+inline Quorrel::Frolix::Testing::BotRun::Request SurvivalRow(const char* level, int bots,
+                                                             Quorrel::Frolix::General::Enums::Difficult difficulty,
+                                                             std::uint32_t seed) {
+    Quorrel::Frolix::Testing::BotRun::Request request;
+    request.level = level;
+    request.bots = bots;
+    request.difficulty = difficulty;
+    request.seed = seed;
+    request.maxSeconds = 600;
+    return request;
+}
+
+// A seed replays the same run, with one bot and with four.
+inline void ExpectReplayBySeed(const char* level, std::uint32_t seed) {
+    using Quorrel::Frolix::Testing::BotRun;
+    for (int bots : {1, 4}) {
+        const auto request = SurvivalRow(level, bots, Quorrel::Frolix::General::Enums::Difficult::Hard, seed);
+        const auto first = BotRun::Play(request);
+        const auto second = BotRun::Play(request);
+        ASSERT_TRUE(first.ended) << first.error;
+        EXPECT_EQ(first.Summary(), second.Summary());
+    }
+}
+
+// Every row, one to four bots at each difficulty, on the seed seedStep x bots + difficulty;
+// `check(out, bots)` looks at each run.
+template <class Check>
+void ForEveryRow(const char* level, std::uint32_t seedStep, Check&& check) {
+    using Quorrel::Frolix::General::Enums::Difficult;
+    for (Difficult difficulty : {Difficult::Easy, Difficult::Medium, Difficult::Hard})
+        for (int bots = 1; bots <= 4; ++bots) {
+            SCOPED_TRACE("bots " + std::to_string(bots) + ", difficulty " + std::to_string(int(difficulty)));
+            const std::uint32_t seed = seedStep * std::uint32_t(bots) + std::uint32_t(difficulty);
+            check(Quorrel::Frolix::Testing::BotRun::Play(SurvivalRow(level, bots, difficulty, seed)), bots);
+        }
+}
+
 inline void ExpectSurvivalOutcome(const Quorrel::Frolix::Testing::BotRun::Result& out, const std::string& winnerText) {
     ASSERT_TRUE(out.ended) << out.error;
     EXPECT_EQ(out.endRuns, 1);
