@@ -1,6 +1,7 @@
 #include "ui/UIRoot.h"
 
 #include "puzzles/ScreenPuzzle.h"
+#include "puzzles/ScreenPuzzles.h"
 
 #include "core/water/WaterManager.h"
 #include "engine/core/Scene.h"
@@ -152,6 +153,7 @@ void UIRoot::RegisterTemplates() {
     Screens::RegisterRecordsScreenTemplates();
     Screens::RegisterWardrobeTemplates();
     Screens::ScreenPuzzle::RegisterTemplate();
+    Screens::ScreenPuzzles::RegisterTemplate();
     engine::Templates::Register(TemplateKey, &UIRoot::Build);
 }
 

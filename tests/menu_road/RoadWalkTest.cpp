@@ -7,10 +7,13 @@
 #include "core/AchievementEvents.h"
 #include "core/AchievementsManager.h"
 #include "engine/core/Scene.h"
+#include "puzzles/ScreenPuzzles.h"
+#include "ui/screens/PuzzleItem.h"
 #include "tests/spine/SpineFixture.h"
 #include "ui/ScreenManager.h"
 #include "ui/UIFactory.h"
 #include "ui/popup/PopupManager.h"
+#include "ui/popups/PopupPuzzleMiniGames.h"
 #include "ui/screens/ScreenCharacter.h"
 #include "ui/screens/ScreenFinishers.h"
 #include "ui/screens/ScreenLevels.h"
@@ -209,6 +212,99 @@ TEST_F(RoadWalkTest, APodiumWithEveryoneEqualGoesHomeAndTakesTheLoadingScreenAwa
     ASSERT_TRUE(loading);
     EXPECT_FALSE(loading->gameObject().activeSelf());
     EXPECT_EQ(Current(), "main");
+}
+
+TEST(BoardList, CardsStandCentredWhenAllFitWithHalvesToEven) {
+    using UI::Screens::ScreenPuzzles;
+    struct Case {
+        float view;
+        int cards;
+        float padding;  // already set, start + end
+        float side;     // -1: left as it was
+    };
+    for (const Case& c : {Case{1760, 2, 0, 440}, Case{1760, 3, 0, 210}, Case{1761, 2, 0, 440}, Case{1763, 2, 0, 442},
+                          Case{1000, 3, 0, -1}, Case{900, 2, 40, -1}, Case{900, 2, 0, 10}})
+        EXPECT_EQ(ScreenPuzzles::CentredPadding(c.view, c.cards, 420, 40, c.padding), c.side) << c.view << " " << c.cards;
+}
+
+// The board list from the main menu's button: a card per board; a board with both modes asks
+// first (a cancel changes nothing, a double tap asks once), a board with minigames only goes
+// straight to the seats; Back leads home.
+TEST_F(RoadWalkTest, TheBoardListAsksTheModeAndStartsABoardChallenge) {
+    using UI::Screens::ScreenPuzzles;
+    Screens()->Show("puzzles");
+    ASSERT_TRUE(WaitFor("puzzles"));
+    auto* list = Get<ScreenPuzzles>();
+    ASSERT_TRUE(list && list->list);
+    const auto* catalogue = DataManager::Existing()->GetPuzzles();
+    ASSERT_EQ(list->Data().size(), catalogue->puzzles.size());
+    ASSERT_EQ(list->list->activeRows().size(), catalogue->puzzles.size());
+    // Centred: as far from the view's left edge as the last card is from its right.
+    float left = 1e9f, right = -1e9f;
+    for (auto* row : list->list->activeRows()) {
+        const auto r = engine::ui::RectTransformUtility::ScreenRect(row->rectTransform(), nullptr);
+        left = std::min(left, r.x);
+        right = std::max(right, r.x + r.width);
+    }
+    const auto view = engine::ui::RectTransformUtility::ScreenRect(*list->scrollViewRectTransform, nullptr);
+    EXPECT_NEAR(left - view.x, view.x + view.width - right, 2.f);
+
+    const auto card = [&](const std::string& id) -> UI::Screens::PuzzleItem* {
+        for (auto* row : list->list->activeRows())
+            if (auto* item = dynamic_cast<UI::Screens::PuzzleItem*>(row); item && item->DataId == id) return item;
+        return nullptr;
+    };
+    const auto question = [] {
+        int shown = 0;
+        UI::Popup::PopupPuzzleMiniGames* found = nullptr;
+        for (auto* popup : UI::Popup::PopupManager::Existing()->ActivePopups())
+            if (auto* p = dynamic_cast<UI::Popup::PopupPuzzleMiniGames*>(popup)) {
+                ++shown;
+                found = p;
+            }
+        return std::pair{shown, found};
+    };
+    m->SetChallenge(Challenge(Challenge::Type::Quick));
+    ASSERT_TRUE(card("island"));
+    Tap(card("island")->rectTransform());
+    Tap(card("island")->rectTransform());
+    Wait(1);
+    ASSERT_EQ(question().first, 1);
+    UI::Popup::PopupManager::Existing()->CloseActivePopup();
+    Wait(1);
+    EXPECT_EQ(Current(), "puzzles");
+    EXPECT_EQ(m->GetChallenge()->type, Challenge::Type::Quick);
+    EXPECT_FALSE(m->GetChallenge()->puzzle);
+
+    Tap(card("island")->rectTransform());
+    Wait(1);
+    ASSERT_TRUE(question().second);
+    question().second->Select(true);
+    ASSERT_TRUE(WaitFor("characters"));
+    const auto* c = m->GetChallenge();
+    EXPECT_EQ(c->type, Challenge::Type::Puzzle);
+    ASSERT_TRUE(c->puzzle);
+    EXPECT_EQ(c->puzzle->id, "island");
+    EXPECT_TRUE(c->puzzle->withOutMiniGames);
+    EXPECT_TRUE(c->levels.empty());
+
+    Get<ScreenCharacter>()->Back();
+    ASSERT_TRUE(WaitFor("puzzles"));
+    m->GetChallenge()->levels = {"Race"};
+    list->OnPuzzleClick("no-such-board");  // logged, nothing else
+    Wait(0.5);
+    EXPECT_EQ(question().first, 0);
+    Tap(card("cosmos")->rectTransform());
+    ASSERT_TRUE(WaitFor("characters"));
+    EXPECT_EQ(question().first, 0);
+    EXPECT_EQ(m->GetChallenge()->puzzle->id, "cosmos");
+    EXPECT_FALSE(m->GetChallenge()->puzzle->withOutMiniGames);
+    EXPECT_TRUE(m->GetChallenge()->levels.empty());
+
+    Get<ScreenCharacter>()->Back();
+    ASSERT_TRUE(WaitFor("puzzles"));
+    list->Back();
+    EXPECT_TRUE(WaitFor("main"));
 }
 
 } // namespace

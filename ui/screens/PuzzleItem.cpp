@@ -41,24 +41,26 @@ void PuzzleItem::OnInfo() {
 
 PuzzleItem* PuzzleItem::Build(engine::Transform* parent) {
     using namespace Road;
-    auto* root = F::Rect("PuzzleItem", parent, F::Center, {0, 0}, {1500, 260});
+    // A card of the board list: the picture on top, the name and description under it.
+    auto* root = F::Rect("PuzzleItem", parent, F::Center, {0, 0}, {420, 640});
     auto* item = root->gameObject().AddComponent<PuzzleItem>();
-    F::Image(root, "ui/panel");
+    auto* card = F::Stretch("Card", root);
+    F::Image(card, "ui/panel");
     auto* button = root->gameObject().AddComponent<engine::ui::Button>();
     button->transition = engine::ui::Selectable::Transition::None;
     Bind(button, item, [](PuzzleItem& p) { p.OnClick(); });
-    auto* icon = F::Rect("Icon", root, {0, 0.5f}, {150, 0}, {210, 210});
+    auto* icon = F::Rect("Icon", card, F::Top, {0, -40}, {300, 300}, {0.5f, 1});
     item->iconImage = F::Image(icon, "");
     item->iconImage->preserveAspect = true;
     item->iconImage->raycastTarget = false;
-    auto* label = F::Rect("Label", root, {0, 1}, {290, -30}, {1000, 80}, {0, 1});
-    item->labelText = F::Label(label, "", 60, F::Ink, engine::HAlign::Left, engine::VAlign::Middle, true);
-    auto* description = F::Rect("Description", root, {0, 1}, {290, -115}, {1000, 120}, {0, 1});
-    item->descriptionText = F::Label(description, "", 38, F::InkSoft, engine::HAlign::Left, engine::VAlign::Top);
-    auto* badge = F::Rect("New", root, {0, 1}, {70, -22}, {110, 50});
+    auto* label = F::Rect("Label", card, F::Top, {0, -355}, {370, 80}, {0.5f, 1});
+    item->labelText = F::Label(label, "", 56, F::Ink, engine::HAlign::Center, engine::VAlign::Middle, true);
+    auto* description = F::Rect("Description", card, F::Top, {0, -445}, {370, 170}, {0.5f, 1});
+    item->descriptionText = F::Label(description, "", 34, F::InkSoft, engine::HAlign::Center, engine::VAlign::Top);
+    auto* badge = F::Rect("New", card, {0, 1}, {75, -40}, {110, 50});
     F::Image(badge, "ui/badge_new")->raycastTarget = false;
     item->newBadge = &badge->gameObject();
-    auto* info = RoundButton("Info", root, {1, 0.5f}, {-110, 0}, 120, "icon/info", "ui/button_blue");
+    auto* info = RoundButton("Info", card, {1, 1}, {-60, -60}, 100, "icon/info", "ui/button_blue");
     Bind(info, item, [](PuzzleItem& p) { p.OnInfo(); });
     item->infoButton = &info->gameObject();
     return item;

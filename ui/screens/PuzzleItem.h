@@ -1,5 +1,5 @@
 #pragma once
-// One row of the board list: the board's icon, name and description, a new badge and an info
+// One card of the board list: the board's icon, name and description, a new badge and an info
 // button that opens the board's tutorial.
 #include <functional>
 #include <optional>
@@ -37,7 +37,7 @@ public:
     void OnClick();
     void OnInfo();
 
-    // A row of the board list, 1500 x 260, under `parent`.
+    // A card of the board list, 420 x 640, under `parent`.
     static PuzzleItem* Build(engine::Transform* parent);
 
 private:
