@@ -42,10 +42,11 @@ constexpr Block Blocks[] = {
     {{-4.5f, 6}, {3, 2}},  {{4.5f, 6}, {3, 2}},          // the top pair
     {{-4.5f, -6}, {3, 2}}, {{4.5f, -6}, {3, 2}},         // the bottom pair
 };
-// Corner starts: the tanks above one another see each other 15 apart, inside the firing range,
-// so the bots engage at once; across the arena they are 32 apart and must close in.
-constexpr Vec2 Starts[] = {{-16, 7.5f}, {16, 7.5f}, {-16, -7.5f}, {16, -7.5f}};
-constexpr float StartAngles[] = {-90, 90, -90, 90};  // facing the middle
+// Each tank starts in its seat's corner of the screen (Blue lower right, Green lower left, Red
+// upper left, Pink upper right). The tanks above one another see each other 15 apart, inside
+// the firing range, so the bots engage at once; across the arena they are 32 apart.
+constexpr Vec2 Starts[] = {{16, -7.5f}, {-16, -7.5f}, {-16, 7.5f}, {16, 7.5f}};
+constexpr float StartAngles[] = {90, -90, -90, 90};  // facing the middle
 
 constexpr int GroundOrder = -100;
 constexpr int WreckOrder = -60;
@@ -136,7 +137,7 @@ Tank* MakeTank(Players colour, Vec2 at, float angle, engine::NavSurface* surface
     auto* turretLook = SceneChild("Turret Look", &turret->transform(), {0, 0.35f, 0});
     tank->renderers.emplace_back(AddSizedSprite(turretLook, "game/tanks_turret", {0.9f, 1.9f}, {36, 76}, TurretOrder, tint));
     // Outside the hull however the turret turns, so a shell never meets its own tank.
-    auto* muzzle = SceneChild("Muzzle", &turret->transform(), {0, 1.5f, 0});
+    auto* muzzle = SceneChild("Muzzle", &turret->transform(), {0, 1.7f, 0});
     tank->bulletPoint = &muzzle->transform();
 
     auto* bar = SceneChild("Health Bar", &go->transform());
