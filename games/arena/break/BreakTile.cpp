@@ -5,6 +5,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/physics/LayerMask.h"
 #include "games/arena/break/BreakHex.h"
 
@@ -40,19 +41,27 @@ engine::Routine BreakTile::Breaking(engine::Ref<BreakTile> self) {
     const int stages = int(self->broken.size());
     const float duration = engine::Random::Range(self->time.x, self->time.y);
     const CrackTimetable times = CrackTimes(stages, duration);
-    float at = 0;
+    // The tile's own age, summed from the frame times: a crack lands on the same frame of the
+    // match wherever the engine clock stood when the match began (a wait of whole frames on the
+    // clock rounds either way with its offset, and a match early in a process starts later).
+    float age = 0;
+    const auto grow = [&self, &age](float mark) -> engine::Routine {
+        while (self && age < mark) {
+            co_await engine::NextFrame();
+            age += engine::Time::deltaTime();
+        }
+    };
     for (int k = 0; k < stages; ++k) {
-        co_await engine::Seconds{times.stages[std::size_t(k)] - at};
-        at = times.stages[std::size_t(k)];
+        co_await grow(times.stages[std::size_t(k)]);
         if (!self) co_return;
         self->ShowStage(k);
     }
-    co_await engine::Seconds{times.gone - at};
+    co_await grow(times.gone);
     if (!self) co_return;
     self->gameObject().SetLayerRecursively(engine::LayerMask::NameToLayer("Water"));
     // Under the water now: the tile is no longer drawn.
     if (auto* sprite = self->spriteRenderer.Get()) sprite->SetEnabled(false);
-    co_await engine::Seconds{times.colliderOff - times.gone};
+    co_await grow(times.colliderOff);
     if (!self) co_return;
     if (auto* p = self->poly.Get()) p->SetEnabled(false);
 }
