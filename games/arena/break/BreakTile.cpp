@@ -44,25 +44,25 @@ engine::Routine BreakTile::Breaking(engine::Ref<BreakTile> self) {
     // The tile's own age, summed from the frame times: a crack lands on the same frame of the
     // match wherever the engine clock stood when the match began (a wait of whole frames on the
     // clock rounds either way with its offset, and a match early in a process starts later).
+    // The marks are each stage, then gone from view, then gone from the floor test.
+    std::vector<float> marks(times.stages.begin(), times.stages.end());
+    marks.push_back(times.gone);
+    marks.push_back(times.colliderOff);
     float age = 0;
-    const auto grow = [&self, &age](float mark) -> engine::Routine {
-        while (self && age < mark) {
+    for (std::size_t m = 0; m < marks.size(); ++m) {
+        while (age < marks[m]) {
             co_await engine::NextFrame();
+            if (!self) co_return;
             age += engine::Time::deltaTime();
         }
-    };
-    for (int k = 0; k < stages; ++k) {
-        co_await grow(times.stages[std::size_t(k)]);
-        if (!self) co_return;
-        self->ShowStage(k);
+        if (m < std::size_t(stages)) {
+            self->ShowStage(int(m));
+        } else if (m == std::size_t(stages)) {
+            self->gameObject().SetLayerRecursively(engine::LayerMask::NameToLayer("Water"));
+            // Under the water now: the tile is no longer drawn.
+            if (auto* sprite = self->spriteRenderer.Get()) sprite->SetEnabled(false);
+        }
     }
-    co_await grow(times.gone);
-    if (!self) co_return;
-    self->gameObject().SetLayerRecursively(engine::LayerMask::NameToLayer("Water"));
-    // Under the water now: the tile is no longer drawn.
-    if (auto* sprite = self->spriteRenderer.Get()) sprite->SetEnabled(false);
-    co_await grow(times.colliderOff);
-    if (!self) co_return;
     if (auto* p = self->poly.Get()) p->SetEnabled(false);
 }
 
