@@ -43,7 +43,8 @@ void Bullet::Shoot(Players player, engine::Vec2 position, engine::Vec2 direction
 }
 
 engine::Routine Bullet::RangeCheck() {
-    co_await engine::Until([this] { return engine::Time::time() >= _deathTime; });
+    auto reached = engine::Until([this] { return engine::Time::time() >= _deathTime; });
+    co_await reached;
     Explosion(true);
 }
 
@@ -86,7 +87,8 @@ void Bullet::Explosion(bool check) {
 }
 
 engine::Routine Bullet::ExplosionEnd() {
-    co_await engine::Until([this] { return engine::Time::time() >= _explosionTime; });
+    auto over = engine::Until([this] { return engine::Time::time() >= _explosionTime; });
+    co_await over;
     Clear();
 }
 

@@ -38,16 +38,21 @@ void Tanks::BuildArena() {
 
 engine::Routine Tanks::AfterSeatsAsync() {
     // Ready only once the arena's first mesh is live, so the bots plan from their first step.
+    // Awaited by name: a routine destroyed while it waits on a temporary would release the
+    // temporary's handle twice.
     engine::Ref<engine::NavSurface> arena = surface;
-    co_await engine::Until([arena] { return !arena || arena->HasData() || !arena->IsBuilding(); });
+    auto built = engine::Until([arena] { return !arena || arena->HasData() || !arena->IsBuilding(); });
+    co_await built;
 }
 
 engine::Routine Tanks::UpdateSurfaceLater() {
-    co_await engine::Seconds{SurfaceDelay};
+    auto delay = engine::Seconds{SurfaceDelay};
+    co_await delay;
     auto* s = surface.Get();
     if (!s) co_return;
     ++_surfaceRequests;
-    const bool live = co_await s->UpdateAsync();
+    auto update = s->UpdateAsync();
+    const bool live = co_await update;
     if (live) ++_surfaceCompletions;
 }
 
