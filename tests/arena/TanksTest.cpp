@@ -94,6 +94,7 @@ TEST(TanksRulesTest, FireGateSkipAndEndOrder) {
 
 class ProbeTanks : public Tanks {
 public:
+    void Start() override {}  // built by the test, not by a match
     void Go() { _gameStarted = true; }
     void Build() {
         BuildPools();
@@ -416,6 +417,25 @@ TEST_F(TanksBotTest, AHitStartsAnEscapeAndAFailedSampleKeepsTheDestination) {
     const float escape = bot->EscapeTime();
     bot->OnUpdate(0.25f);
     EXPECT_NEAR(bot->EscapeTime(), escape - 0.25f, 1e-4);
+    EXPECT_GT(blue->Direction().Length(), 0.5f);
+}
+
+// A bot that holds still to fire counts as stuck after 5 s without moving half a unit, and
+// escapes although nothing hit it.
+TEST_F(TanksBotTest, HoldingStillForFiveSecondsCountsAsStuck) {
+    ProbeTank* blue = MakeTank(Players::Blue, {-5, 0});
+    ProbeTank* green = MakeTank(Players::Green, {5, 0});
+    blue->shootDelay = green->shootDelay = 1000;  // no shells: no hit starts an escape
+    ASSERT_TRUE(surface->BuildNow());
+    TankAI* bot = BotOf(*blue);
+    Begin();
+    double escapedAt = -1;
+    for (int frame = 1; frame <= 6 * 60 && escapedAt < 0; ++frame) {
+        engine::World::Tick(1.0 / 60);
+        if (bot->EscapeTime() > 0) escapedAt = frame / 60.0;
+    }
+    EXPECT_GT(escapedAt, 5.0);
+    EXPECT_LT(escapedAt, 5.2);
     EXPECT_GT(blue->Direction().Length(), 0.5f);
 }
 
