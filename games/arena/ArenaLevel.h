@@ -194,9 +194,7 @@ public:
             if (!seat.BotActive()) HideControls(seat);
         }
         StopAtEnd();
-        _game.Assign(
-            _players, resultDescending, [this](const TSeat& s) { return _game.FindPlayer(s.player); },
-            [this](const TSeat& s) { return SeatResult(s); });
+        AssignRanks();
         BeEnded();
         Level::EndGame(delay);
     }
@@ -319,6 +317,18 @@ protected:
     virtual void CreditKill(TSeat& /*killer*/, TSeat& /*victim*/) {}
     // The game's stop at the end (bots, spawners), before the ranking.
     virtual void StopAtEnd() {}
+    // The ranking at the end: by the seats' scores in the order `resultDescending` gives. A game
+    // that orders `_players` itself ranks them as they stand with RankAsOrdered.
+    virtual void AssignRanks() {
+        _game.Assign(
+            _players, resultDescending, [this](const TSeat& s) { return _game.FindPlayer(s.player); },
+            [this](const TSeat& s) { return SeatResult(s); });
+    }
+    void RankAsOrdered() {
+        _game.Assign(
+            _players, [this](const TSeat& s) { return _game.FindPlayer(s.player); },
+            [this](const TSeat& s) { return SeatResult(s); });
+    }
 
     // ---- Seat and play hooks of the survival and steering games; their defaults keep the
     // arena games as they are. ----

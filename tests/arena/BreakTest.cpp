@@ -152,9 +152,8 @@ TEST_F(BreakHeadlessTest, ASeedReplaysTheSameMatch) {
     request.bots = 4;
     request.difficulty = Difficult::Hard;
     request.seed = 11;
-    // The app's sound variants load during its first match in a process and draw from the shared
-    // random numbers from then on: the runs compared come after one.
-    (void)BotRun::Play(request);
+    // The first match of the process replays too: nothing loaded during it (sounds, pictures)
+    // draws from the match's random numbers.
     const auto first = BotRun::Play(request);
     const auto second = BotRun::Play(request);
     ASSERT_TRUE(first.ended) << first.error;

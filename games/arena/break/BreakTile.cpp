@@ -5,6 +5,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/physics/LayerMask.h"
 #include "games/arena/break/BreakHex.h"
 
@@ -40,20 +41,28 @@ engine::Routine BreakTile::Breaking(engine::Ref<BreakTile> self) {
     const int stages = int(self->broken.size());
     const float duration = engine::Random::Range(self->time.x, self->time.y);
     const CrackTimetable times = CrackTimes(stages, duration);
-    float at = 0;
-    for (int k = 0; k < stages; ++k) {
-        co_await engine::Seconds{times.stages[std::size_t(k)] - at};
-        at = times.stages[std::size_t(k)];
-        if (!self) co_return;
-        self->ShowStage(k);
+    // The tile's own age, summed from the frame times: a crack lands on the same frame of the
+    // match wherever the engine clock stood when the match began (a wait of whole frames on the
+    // clock rounds either way with its offset, and a match early in a process starts later).
+    // The marks are each stage, then gone from view, then gone from the floor test.
+    std::vector<float> marks(times.stages.begin(), times.stages.end());
+    marks.push_back(times.gone);
+    marks.push_back(times.colliderOff);
+    float age = 0;
+    for (std::size_t m = 0; m < marks.size(); ++m) {
+        while (age < marks[m]) {
+            co_await engine::NextFrame();
+            if (!self) co_return;
+            age += engine::Time::deltaTime();
+        }
+        if (m < std::size_t(stages)) {
+            self->ShowStage(int(m));
+        } else if (m == std::size_t(stages)) {
+            self->gameObject().SetLayerRecursively(engine::LayerMask::NameToLayer("Water"));
+            // Under the water now: the tile is no longer drawn.
+            if (auto* sprite = self->spriteRenderer.Get()) sprite->SetEnabled(false);
+        }
     }
-    co_await engine::Seconds{times.gone - at};
-    if (!self) co_return;
-    self->gameObject().SetLayerRecursively(engine::LayerMask::NameToLayer("Water"));
-    // Under the water now: the tile is no longer drawn.
-    if (auto* sprite = self->spriteRenderer.Get()) sprite->SetEnabled(false);
-    co_await engine::Seconds{times.colliderOff - times.gone};
-    if (!self) co_return;
     if (auto* p = self->poly.Get()) p->SetEnabled(false);
 }
 
