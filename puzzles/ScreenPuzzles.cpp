@@ -1,10 +1,12 @@
 #include "puzzles/ScreenPuzzles.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/Challenge.h"
 #include "core/DataManager.h"
 #include "core/GameManager.h"
+#include "core/level/LevelRegistry.h"
 #include "engine/base/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Graphic.h"
@@ -45,8 +47,17 @@ void ScreenPuzzles::Back() {
 
 void ScreenPuzzles::PrepareScroll() {
     _data.clear();
+    // A board whose scene is not in this build would load nothing: it gets no card.
+    const auto inBuild = [](const General::Data::Puzzle& puzzle) {
+        for (const auto& id : Games::LevelRegistry::BoardIds())
+            if (const auto* entry = Games::LevelRegistry::Find(id))
+                for (const auto& scene : entry->scenes)
+                    if (std::find(puzzle.scenes.begin(), puzzle.scenes.end(), scene) != puzzle.scenes.end()) return true;
+        return false;
+    };
     if (const auto* puzzles = Catalogue())
-        for (const auto& puzzle : puzzles->puzzles) _data.push_back(PuzzleData::FromCatalogue(puzzle, puzzles->daysNewLevel));
+        for (const auto& puzzle : puzzles->puzzles)
+            if (inBuild(puzzle)) _data.push_back(PuzzleData::FromCatalogue(puzzle, puzzles->daysNewLevel));
     PrepareWidth(int(_data.size()));
     if (list) list->ReloadData(0);
 }

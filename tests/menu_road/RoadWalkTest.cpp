@@ -7,6 +7,7 @@
 #include "core/AchievementEvents.h"
 #include "core/AchievementsManager.h"
 #include "engine/core/Scene.h"
+#include "core/level/LevelRegistry.h"
 #include "puzzles/ScreenPuzzles.h"
 #include "ui/screens/PuzzleItem.h"
 #include "tests/spine/SpineFixture.h"
@@ -232,13 +233,26 @@ TEST(BoardList, CardsStandCentredWhenAllFitWithHalvesToEven) {
 // straight to the seats; Back leads home.
 TEST_F(RoadWalkTest, TheBoardListAsksTheModeAndStartsABoardChallenge) {
     using UI::Screens::ScreenPuzzles;
+    // Island and the Cosmos board stand in the build (as scenes of the tests' own where they are
+    // not built yet); Ludo's record names a scene no build has, so it gets no card.
+    std::vector<std::string> registered;
+    for (const char* scene : {"Island", "CosmosBoard"})
+        if (!Games::LevelRegistry::Find(scene)) {
+            Games::LevelRegistry::Register(scene, {{scene, [](engine::Scene&) {}}}, true);
+            registered.push_back(scene);
+        }
+    auto puzzles = *DataManager::Existing()->GetPuzzles();
+    for (auto& p : puzzles.puzzles)
+        if (p.id == "ludo") p.scenes = {"NoSuchScene"};
+    DataManager::Existing()->SetPuzzles(puzzles);
     Screens()->Show("puzzles");
     ASSERT_TRUE(WaitFor("puzzles"));
     auto* list = Get<ScreenPuzzles>();
     ASSERT_TRUE(list && list->list);
-    const auto* catalogue = DataManager::Existing()->GetPuzzles();
-    ASSERT_EQ(list->Data().size(), catalogue->puzzles.size());
-    ASSERT_EQ(list->list->activeRows().size(), catalogue->puzzles.size());
+    ASSERT_EQ(list->Data().size(), 2u);
+    EXPECT_EQ(list->Data()[0].id, "island");
+    EXPECT_EQ(list->Data()[1].id, "cosmos");
+    ASSERT_EQ(list->list->activeRows().size(), 2u);
     // Centred: as far from the view's left edge as the last card is from its right.
     float left = 1e9f, right = -1e9f;
     for (auto* row : list->list->activeRows()) {
@@ -266,8 +280,9 @@ TEST_F(RoadWalkTest, TheBoardListAsksTheModeAndStartsABoardChallenge) {
     };
     m->SetChallenge(Challenge(Challenge::Type::Quick));
     ASSERT_TRUE(card("island"));
-    Tap(card("island")->rectTransform());
-    Tap(card("island")->rectTransform());
+    // Two taps before the popup covers the card ask once.
+    card("island")->OnClick();
+    card("island")->OnClick();
     Wait(1);
     ASSERT_EQ(question().first, 1);
     UI::Popup::PopupManager::Existing()->CloseActivePopup();
@@ -305,6 +320,7 @@ TEST_F(RoadWalkTest, TheBoardListAsksTheModeAndStartsABoardChallenge) {
     ASSERT_TRUE(WaitFor("puzzles"));
     list->Back();
     EXPECT_TRUE(WaitFor("main"));
+    for (const auto& scene : registered) Games::LevelRegistry::Unregister(scene);
 }
 
 } // namespace
