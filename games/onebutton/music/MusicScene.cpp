@@ -190,6 +190,7 @@ void BuildMusic(engine::Scene&) {
     rig->moveAxis = Framework::CameraFollow::MoveAxis::AxisX;
     rig->radius = 0.5f;
     rig->minMaxSize = {ViewHalfHeight, ViewHalfHeight};
+    rig->useLimit = false;  // the sky has no end
     rig->SetInstant(true);
     level->startsParticleSystem = MakeStars(&rigGo->transform());
 }

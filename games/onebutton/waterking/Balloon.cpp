@@ -123,7 +123,9 @@ void Balloon::Die() {
         if (auto* c = self->circle.Get()) c->SetEnabled(false);
     });
     sequence.InsertCallback(GoneAt, [self] {
-        if (self) self->Body()->gameObject().SetActive(false);
+        if (!self) return;
+        self->Body()->gameObject().SetActive(false);
+        if (auto* r = self->reflection.Get()) r->gameObject().SetActive(false);
     });
     sequence.InsertCallback(BackAt, [self] {
         if (self) self->Respawn();
@@ -134,6 +136,7 @@ void Balloon::Die() {
 void Balloon::Respawn() {
     engine::Transform* b = Body();
     b->gameObject().SetActive(true);
+    if (auto* r = reflection.Get()) r->gameObject().SetActive(true);
     const int ground = engine::LayerMask::NameToLayer("Default");
     if (auto* ring = go.Get()) SetGameLayerRecursive(*ring, ground);
     Tint(engine::Color::White());

@@ -106,7 +106,8 @@ Balloon* MakeBalloon(Players colour, Vec2 direction) {
     balloon->goRenderer = AddSizedSprite(SceneChild("Look", &bodyGo->transform()), "game/waterking_ring_" + Lower(name),
                                          {2 * RingRadius + 0.2f, 2 * RingRadius + 0.2f}, {64, 64}, RingOrder);
 
-    auto* reflection = GameObject::Create("Reflection " + name);
+    // Under the ring's root, so an empty seat's ring shows no reflection either.
+    auto* reflection = SceneChild("Reflection", &root->transform());
     AddSizedSprite(SceneChild("Look", &reflection->transform()), "game/waterking_reflection",
                    {2 * RingRadius + 0.3f, 2 * RingRadius}, {64, 54}, ReflectionOrder);
     balloon->reflection = &reflection->transform();
@@ -132,8 +133,9 @@ void BuildWaterKing(engine::Scene&) {
     level->resultText = {"WaterKing", "result"};
 
     MakeWater();
-    // Near the seats' corners: Blue top left, Green top right, Red bottom left, Pink bottom right.
-    const Vec2 corners[] = {{-2, 1}, {2, 1}, {-2, -1}, {2, -1}};
+    // Near the seats' corners of the in-game screen: Blue bottom right, Green bottom left, Red
+    // top left, Pink top right.
+    const Vec2 corners[] = {{2, -1}, {-2, -1}, {-2, 1}, {2, 1}};
     for (int i = 0; i < 4; ++i) {
         const Players colour = AllPlayers[i];
         Balloon* balloon = MakeBalloon(colour, corners[i].Normalized());
