@@ -20,6 +20,9 @@ namespace Quorrel::Frolix::Games::Music {
 
 namespace {
 
+// The level's id: its catalogue record, its scene and its text table.
+constexpr const char* Id = "Music";
+
 using engine::GameObject;
 using General::Common::AddSizedSprite;
 using General::Common::SceneChild;
@@ -61,9 +64,9 @@ GameObject* MakeTip(engine::Transform* parent) {
     text->bold = true;
     text->sortingOrder = TipOrder;
     tip->textMesh = text;
-    tip->niceLocalizedString = {"Music", "nice"};
-    tip->earlyLocalizedString = {"Music", "early"};
-    tip->lateLocalizedString = {"Music", "late"};
+    tip->niceLocalizedString = {Id, "nice"};
+    tip->earlyLocalizedString = {Id, "early"};
+    tip->lateLocalizedString = {Id, "late"};
     // A quick pop, then a slower drift away: a nice tip swells, the others shrink.
     tip->inDuration = 0.12f;
     tip->inStartScale = {0.4f, 0.4f, 1};
@@ -146,15 +149,15 @@ std::vector<NoteClip> NoteClips() {
 } // namespace
 
 void BuildMusic(engine::Scene&) {
-    auto* levelGo = GameObject::Create("Music");
+    auto* levelGo = GameObject::Create(Id);
     auto* level = levelGo->AddComponent<Music>();
-    level->id = "Music";
+    level->id = Id;
     // No music track: the seats play the melody.
     level->musicData = {General::Common::MusicType::None, 0};
     level->resultDescending = true;  // more points rank first
-    level->resultText = {"Music", "result"};
+    level->resultText = {Id, "result"};
     level->noteClips = NoteClips();
-    level->noteVolume = 0.8f;
+    level->noteVolume = 1;
     level->lineLength = 7.5f;
     level->accelerateMultiplier = 1.25f;
     level->accelerateDuration = 0.25f;
@@ -195,6 +198,6 @@ void BuildMusic(engine::Scene&) {
     level->startsParticleSystem = MakeStars(&rigGo->transform());
 }
 
-static LevelRegistrar reg("Music", {{"Music", &BuildMusic}});
+static LevelRegistrar reg(Id, {{Id, &BuildMusic}});
 
 } // namespace Quorrel::Frolix::Games::Music

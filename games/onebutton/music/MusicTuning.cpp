@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/base/Rounding.h"
+
 namespace Quorrel::Frolix::Games::Music {
 
 namespace {
@@ -99,8 +101,7 @@ float LaneY(int index, int count, float lineLength) {
 
 int TapPoints(float distance, float applyDistance) {
     const float share = 1.f - std::fabs(distance / applyDistance);
-    // Half to even, as the points have always been rounded.
-    return int(std::nearbyint(share * 10.f));
+    return int(engine::Rounding::RoundHalfToEven(share * 10.f));
 }
 
 bool BotLeavesOut(int roll, Difficult difficult) {

@@ -22,6 +22,9 @@ namespace Quorrel::Frolix::Games::WaterKing {
 
 namespace {
 
+// The level's id: its catalogue record, its scene and its text table.
+constexpr const char* Id = "WaterKing";
+
 using engine::GameObject;
 using engine::Vec2;
 using General::Common::AddSizedSprite;
@@ -125,12 +128,12 @@ Balloon* MakeBalloon(Players colour, Vec2 direction) {
 void BuildWaterKing(engine::Scene&) {
     engine::Physics2D::SetGravity({0, 0});  // seen from above
 
-    auto* levelGo = GameObject::Create("WaterKing");
+    auto* levelGo = GameObject::Create(Id);
     auto* level = levelGo->AddComponent<WaterKing>();
-    level->id = "WaterKing";
+    level->id = Id;
     level->musicData = {General::Common::MusicType::Pirate, 0.6f};
     level->resultDescending = true;  // more knock-outs rank first
-    level->resultText = {"WaterKing", "result"};
+    level->resultText = {Id, "result"};
 
     MakeWater();
     // Near the seats' corners of the in-game screen: Blue bottom right, Green bottom left, Red
@@ -163,6 +166,6 @@ void BuildWaterKing(engine::Scene&) {
     rig->useReturnFromShake = true;
 }
 
-static LevelRegistrar reg("WaterKing", {{"WaterKing", &BuildWaterKing}});
+static LevelRegistrar reg(Id, {{Id, &BuildWaterKing}});
 
 } // namespace Quorrel::Frolix::Games::WaterKing
