@@ -81,12 +81,17 @@ engine::Routine Music::PrepareMelody() {
     const Tempo tempo = LayOut(_melody, CurrentDifficulty(), stepDistance, intro);
     _temp = tempo.temp;
     _speed = tempo.speed;
+    // One line names every pitch of the melody that has no clip.
     const NoteClip* clip = nullptr;
     engine::AudioSource* source = nullptr;
-    for (const auto& note : _melody.notes)
-        if (note.note != Note::P && !TryGetAudioClip(note, clip, source))
-            LogError("melody \"" + _melody.name + "\": no clip for " + NoteName(note.note) + " in octave " +
-                     std::to_string(note.octave) + "; it plays silent");
+    std::string silent;
+    for (const auto& note : _melody.notes) {
+        if (note.note == Note::P || TryGetAudioClip(note, clip, source)) continue;
+        const std::string pitch = std::string(NoteName(note.note)) + std::to_string(note.octave);
+        if (("," + silent + ",").find("," + pitch + ",") == std::string::npos)
+            silent += (silent.empty() ? "" : ",") + pitch;
+    }
+    if (!silent.empty()) LogError("melody \"" + _melody.name + "\": no clip for " + silent + "; those notes play silent");
 }
 
 void Music::GeneratePools() {
