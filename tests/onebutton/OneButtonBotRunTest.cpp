@@ -2,6 +2,7 @@
 // bots, on fixed seeds: a row per game.
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <string>
@@ -23,11 +24,15 @@ using Testing::ResultSeconds;
 // A game's own watch over a run, called every frame with the seconds since the start.
 using Watch = std::function<std::function<void(double)>(std::string& trouble)>;
 
+// A game's check that the ranks follow the results.
+using RankCheck = std::function<void(const BotRun::Result&)>;
+
 struct Row {
     std::string id;
     std::vector<int> seats;  // bot counts
     double cap;              // simulated seconds
     Watch watch;
+    RankCheck ranks;         // none: by the times of the results
 };
 
 // Barrels: every ball is back in its pool within 6 s of its shot.
@@ -53,9 +58,28 @@ std::function<void(double)> WatchBarrelBalls(std::string& trouble) {
     };
 }
 
+// Ranks follow the points at the head of each result (more first); equal points share a rank.
+void ExpectRanksFollowPoints(const BotRun::Result& out) {
+    std::vector<std::pair<int, int>> order;  // (points, rank)
+    for (const auto& p : out.game.players) order.emplace_back(std::atoi(p.result.c_str()), p.rank);
+    std::sort(order.begin(), order.end(), [](auto& a, auto& b) { return a.first > b.first; });
+    const bool allTied = order.front().first == order.back().first;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        if (allTied) {
+            EXPECT_EQ(order[i].second, -1) << out.Summary();
+        } else if (i > 0 && order[i].first == order[i - 1].first) {
+            EXPECT_EQ(order[i].second, order[i - 1].second) << out.Summary();
+        } else if (i > 0) {
+            EXPECT_GT(order[i].second, order[i - 1].second) << out.Summary();
+        }
+    }
+}
+
 const std::vector<Row>& Rows() {
     static const std::vector<Row> rows = {
-        {"Barrels", {2, 3, 4}, 300, WatchBarrelBalls},
+        {"Barrels", {2, 3, 4}, 300, WatchBarrelBalls, nullptr},
+        {"Music", {1, 2, 3, 4}, 180, nullptr, ExpectRanksFollowPoints},
+        {"WaterKing", {2, 3, 4}, 300, nullptr, ExpectRanksFollowPoints},
     };
     return rows;
 }
@@ -128,7 +152,8 @@ TEST_F(OneButtonBotRunTest, BotsEndByTheirOwnRuleOnceAlsoAfterAPause) {
                 EXPECT_EQ(out.coins, 0);
                 EXPECT_EQ(out.pendingCoins, 0);
                 ASSERT_EQ(out.game.players.size(), std::size_t(bots));
-                ExpectRanksFollowResults(out);
+                if (row.ranks) row.ranks(out);
+                else ExpectRanksFollowResults(out);
                 EXPECT_EQ(engine::Time::timeScale(), 1.f);
                 EXPECT_TRUE(trouble.empty()) << trouble;
                 // This family's games make no widgets of their own yet: the areas hold what they held.
@@ -193,7 +218,8 @@ TEST_F(OneButtonBotRunTest, AScriptedPersonPlaysWithBots) {
         EXPECT_FALSE(person->ai);
         const auto* levels = General::Common::DataManager::Existing()->GetLevels();
         EXPECT_EQ(out.coins, person->rank == 0 ? levels->GetPrize(row.id) : 0) << out.Summary();
-        ExpectRanksFollowResults(out);
+        if (row.ranks) row.ranks(out);
+        else ExpectRanksFollowResults(out);
         if (out.skipsPressed) {
             EXPECT_GT(person->rank, 0);
         }
