@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "games/onebutton/barrels/Barrels.h"
+#include "games/onebutton/boomerangs/Boomerangs.h"
 #include "tests/support/BotRun.h"
 #include "tests/support/ResultText.h"
 
@@ -23,11 +24,15 @@ using Testing::ResultSeconds;
 // A game's own watch over a run, called every frame with the seconds since the start.
 using Watch = std::function<std::function<void(double)>(std::string& trouble)>;
 
+// A game's check of the ranking against the result texts.
+using RankCheck = void (*)(const BotRun::Result& out);
+
 struct Row {
     std::string id;
     std::vector<int> seats;  // bot counts
     double cap;              // simulated seconds
     Watch watch;
+    RankCheck ranks = nullptr;  // none: survival ranks
 };
 
 // Barrels: every ball is back in its pool within 6 s of its shot.
@@ -53,9 +58,42 @@ std::function<void(double)> WatchBarrelBalls(std::string& trouble) {
     };
 }
 
+// Boomerangs: the timer ends the match 59.5 s of game time after the first play.
+std::function<void(double)> WatchBoomerangsTimer(std::string& trouble) {
+    auto started = std::make_shared<double>(-1);
+    auto ended = std::make_shared<bool>(false);
+    return [started, ended, &trouble](double) {
+        auto* level = dynamic_cast<Games::Boomerangs::Boomerangs*>(Games::Level::Existing());
+        if (!level || *ended) return;
+        const double now = Games::Level::GameClock();
+        if (*started < 0 && level->WormsFirstSpawned()) *started = now;
+        if (!level->GameFinished()) return;
+        *ended = true;
+        const double played = now - *started;
+        if ((*started < 0 || std::abs(played - 59.5) > 0.05) && trouble.empty())
+            trouble = "the match ended " + std::to_string(played) + " s after the first play";
+    };
+}
+
+// Ranks follow the points: more first, equal points share a rank; a timed game offers no skip.
+void ExpectRanksFollowPoints(const BotRun::Result& out) {
+    EXPECT_EQ(out.skipOffers, 0);
+    for (const auto& a : out.game.players)
+        for (const auto& b : out.game.players) {
+            const int pa = std::stoi(a.result), pb = std::stoi(b.result);
+            if (pa > pb) {
+                EXPECT_LT(a.rank, b.rank) << out.Summary();
+            }
+            if (pa == pb) {
+                EXPECT_EQ(a.rank, b.rank) << out.Summary();
+            }
+        }
+}
+
 const std::vector<Row>& Rows() {
     static const std::vector<Row> rows = {
         {"Barrels", {2, 3, 4}, 300, WatchBarrelBalls},
+        {"Boomerangs", {1, 2, 3, 4}, 90, WatchBoomerangsTimer, ExpectRanksFollowPoints},
     };
     return rows;
 }
@@ -128,7 +166,7 @@ TEST_F(OneButtonBotRunTest, BotsEndByTheirOwnRuleOnceAlsoAfterAPause) {
                 EXPECT_EQ(out.coins, 0);
                 EXPECT_EQ(out.pendingCoins, 0);
                 ASSERT_EQ(out.game.players.size(), std::size_t(bots));
-                ExpectRanksFollowResults(out);
+                (row.ranks ? row.ranks : ExpectRanksFollowResults)(out);
                 EXPECT_EQ(engine::Time::timeScale(), 1.f);
                 EXPECT_TRUE(trouble.empty()) << trouble;
                 // This family's games make no widgets of their own yet: the areas hold what they held.
@@ -193,7 +231,7 @@ TEST_F(OneButtonBotRunTest, AScriptedPersonPlaysWithBots) {
         EXPECT_FALSE(person->ai);
         const auto* levels = General::Common::DataManager::Existing()->GetLevels();
         EXPECT_EQ(out.coins, person->rank == 0 ? levels->GetPrize(row.id) : 0) << out.Summary();
-        ExpectRanksFollowResults(out);
+        (row.ranks ? row.ranks : ExpectRanksFollowResults)(out);
         if (out.skipsPressed) {
             EXPECT_GT(person->rank, 0);
         }
