@@ -42,7 +42,7 @@ constexpr float SegmentStep = 0.42f;  // height between two segments of the colu
 constexpr Vec2 SegmentSize{0.95f, 0.62f};
 // The flight starts a unit above the seat row, at the thrower's raised hand.
 constexpr float StartHeight = 1;
-constexpr float BoomerangSize = 0.75f;
+constexpr float BoomerangSize = 0.9f;
 constexpr float ViewHalfHeight = 8.4f;
 constexpr float ViewCentreY = 0.4f;
 // The dials stand in the top corners, clear of the seats' score labels below them.
@@ -167,9 +167,9 @@ Boomerang* MakeThrower(Players colour) {
     thrower->player = colour;
     thrower->body = &go->transform();
     auto* spawn = SceneChild("Spawn Point", &go->transform(), {0, 0.1f, 0});
-    spawn->transform().SetLocalScale({0.9f, 0.9f, 1});
+    spawn->transform().SetLocalScale({1.5f, 1.5f, 1});
     thrower->spawnPoint = &spawn->transform();
-    auto* idle = SceneChild("Idle Point", &go->transform(), {0.5f, 0.75f, 0});
+    auto* idle = SceneChild("Idle Point", &go->transform(), {0.62f, 0.8f, 0});
     idle->transform().SetLocalEulerAngles({0, 0, -35});
     thrower->idlePoint = &idle->transform();
     thrower->startPoint = &SceneChild("Start Point", &go->transform(), {0, StartHeight, 0})->transform();
