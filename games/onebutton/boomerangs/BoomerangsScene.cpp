@@ -73,7 +73,7 @@ GameObject* MakeSegment(engine::Transform* parent, const std::string& sprite) {
     part->body = &body->transform();
     auto* look = SceneChild("Look", &body->transform(), {0, SegmentSize.y / 2, 0});
     part->spriteRenderer = AddSizedSprite(look, sprite, SegmentSize, {64, 42}, 10);
-    // What the bots' rays see: a segment still on the worm.
+    // The hit area, and what the bots' rays see: a segment still on the worm.
     body->SetTag("Obstacle");
     body->SetLayer(engine::LayerMask::NameToLayer("Active"));
     auto* box = body->AddComponent<engine::BoxCollider2D>();
@@ -105,12 +105,9 @@ GameObject* MakeWorm(engine::Transform* parent) {
     auto* go = GameObject::Create("Worm", parent);
     auto* worm = go->AddComponent<Worm>();
     worm->body = &go->transform();
-    // The hit area: the whole column, from the ground to the head.
-    auto* box = go->AddComponent<engine::BoxCollider2D>();
-    const float height = SegmentStep * float(Segments - 1) + SegmentSize.y;
-    box->SetSize({SegmentSize.x * 0.8f, height});
-    box->SetOffset({0, height / 2});
-    box->SetTrigger(true);
+    // The segments' boxes are the worm's: one body carries them, so they never touch one another
+    // and a boomerang's touch of any of them reaches the worm.
+    KinematicBody(go);
     worm->dustParticleSystem = MakeDust(&go->transform());
     worm->dustEmissionCount = 25;
     worm->headPart = [](engine::Transform* p) { return MakeSegment(p, "game/boomerangs_head"); };
