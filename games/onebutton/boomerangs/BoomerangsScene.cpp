@@ -5,7 +5,6 @@
 
 #include "core/Global.h"
 #include "core/audio/MusicType.h"
-#include "core/camera/CameraFollow.h"
 #include "core/level/LevelRegistry.h"
 #include "core/utils/SceneSprite.h"
 #include "engine/audio/AudioSource.h"
@@ -13,7 +12,6 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Physics2D.h"
-#include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "games/onebutton/boomerangs/Boomerangs.h"
 #include "games/onebutton/boomerangs/BoomerangsScene.h"
@@ -249,18 +247,7 @@ void BuildBoomerangs(engine::Scene&) {
     level->timerAudioSource = tick;
     level->timerClip = "sfx/Tick";
 
-    auto* rigGo = GameObject::Create("Camera Rig");
-    rigGo->transform().SetPosition({0, ViewCentreY, -10});
-    auto* camGo = GameObject::Create("Main Camera", &rigGo->transform());
-    camGo->SetTag("MainCamera");
-    auto* cam = camGo->AddComponent<engine::Camera>();
-    cam->orthographicSize = ViewHalfHeight;
-    auto* rig = rigGo->AddComponent<Framework::CameraFollow>();
-    rig->body = &rigGo->transform();
-    rig->cam = cam;
-    rig->minMaxSize = {ViewHalfHeight, ViewHalfHeight};
-    rig->useLockedPosition = true;
-    rig->lockedPosition = {0, ViewCentreY, -10};
+    General::Common::StillCameraRig({0, ViewCentreY}, ViewHalfHeight);
 }
 
 static LevelRegistrar reg("Boomerangs", {{"Boomerangs", &BuildBoomerangs}});
