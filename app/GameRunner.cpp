@@ -50,6 +50,9 @@ HeadlessRun::BoardRequest BoardRequestOf(const AppOptions& o) {
     request.maxSeconds = o.maxSeconds;
     request.skipAfter = o.skipAfter;
     request.seed = std::uint32_t(o.seed.value_or(0));
+    request.quitAfter = o.quitAfter;
+    request.leaveAfter = o.leaveAfter;
+    request.resume = o.resume;
     return request;
 }
 

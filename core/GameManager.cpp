@@ -23,6 +23,7 @@
 #include "ui/ScreenManager.h"
 #include "ui/UICamera.h"
 #include "ui/popup/PopupManager.h"
+#include "ui/screens/RoadPopups.h"
 #include "ui/screens/ScreenLoading.h"
 
 namespace Quorrel::Frolix::General::Common {
@@ -341,12 +342,22 @@ engine::Routine GameManager::LoadSceneSteps(std::string scene, SceneState state,
     }
     case SceneState::Game: {
         float left = LevelReadySeconds;
+        // A level whose set-up failed and that cannot start anyway is not waited for.
+        const auto givenUp = [](const Games::Level* level) {
+            return level && !level->SetUpFailure().empty() && !level->StartsAfterFailedSetUp();
+        };
         co_await engine::Until([&] {
             auto* level = Games::Level::Existing();
-            if (level && level->IsReady()) return true;
+            if (level && (level->IsReady() || givenUp(level))) return true;
             left -= engine::Time::unscaledDeltaTime();
             return left <= 0;
         });
+        if (auto* level = Games::Level::Existing(); givenUp(level)) {
+            // Home, with the challenge as it was: nothing was played.
+            engine::Log::Error("The level could not be set up: " + level->SetUpFailure());
+            failed = true;
+            co_return;
+        }
         if (left <= 0) ToolsManager::LogWarning("Game Manager", "Time-out for waiting level ready state!");
         if (auto* loading = Loading()) {
             loading->SetState(LoadingState::Wait);
@@ -435,6 +446,7 @@ void GameManager::NextGame(bool /*start*/) {
             ShowScreen("pedestal");
             return;
         }
+        if (!KeepLoadableLevels()) return;
         SaveManager::Instance()->SaveTournament(&c);
         break;
     case Challenge::Type::Quick:
@@ -459,6 +471,23 @@ std::string GameManager::PickLevel(const Challenge& c) {
     return candidates[engine::Random::Range(0, int(candidates.size()))];
 }
 
+bool GameManager::KeepLoadableLevels() {
+    auto& c = *_challenge;
+    const bool pooled = c.type == Challenge::Type::Tournament ||
+                        (c.type == Challenge::Type::Puzzle && c.puzzle && !c.puzzle->withOutMiniGames);
+    if (!pooled) return true;
+    std::erase_if(c.levels, [](const std::string& id) {
+        if (!ScenesOf(id).empty()) return false;
+        ToolsManager::LogError(LogTag, "Level '" + id + "' has no scenes; it leaves the pool");
+        return true;
+    });
+    if (!c.levels.empty()) return true;
+    ToolsManager::LogError(LogTag, "No minigame of the pool can be played; the game does not start");
+    UI::Screens::Road::ShowMessage(engine::LocalText("PopupMessage", "no_minigames_title"),
+                                   engine::LocalText("PopupMessage", "no_minigames"));
+    return false;
+}
+
 std::string GameManager::GetNextScene(const std::vector<std::string>& scenes) {
     if (scenes.empty()) return {};
     for (int i = 0; i < 10; ++i) {
@@ -477,6 +506,7 @@ void GameManager::LoadPuzzle(bool fromStart) {
         ToolsManager::LogError(LogTag, "Puzzle '" + _challenge->puzzle->id + "' has no scenes");
         return;
     }
+    if (!KeepLoadableLevels()) return;
     if (fromStart) {
         _showInterstitialCounterPuzzle = 1;
         Track("start_puzzle", {{"puzzle_name", record->id},

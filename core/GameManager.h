@@ -131,6 +131,10 @@ private:
     void PlayLevel(const std::string& id);
     // A minigame of the challenge's list not played yet (any of them once all were).
     static std::string PickLevel(const Challenge& challenge);
+    // Pool ids this build cannot load (a stale save, a minigame left out) leave the pool of a
+    // tournament or a board with minigames, logged; false when none is left: the challenge is
+    // refused with a message and its save kept.
+    bool KeepLoadableLevels();
     const std::string& LevelTypeName() const;
 
     std::unique_ptr<Common::Challenge> _challenge;

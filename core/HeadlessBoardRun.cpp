@@ -10,6 +10,7 @@
 #include "core/Difficult.h"
 #include "core/GameManager.h"
 #include "core/HeadlessRun.h"
+#include "core/HeadlessScreens.h"
 #include "core/SaveManager.h"
 #include "core/level/Level.h"
 #include "core/level/LevelRegistry.h"
@@ -21,12 +22,16 @@
 #include "puzzles/ScreenPuzzle.h"
 #include "ui/ScreenManager.h"
 #include "ui/game/ScreenGame.h"
+#include "ui/popups/PopupTournamentContinuePuzzle.h"
+#include "ui/screens/ScreenMain.h"
 #include "ui/screens/ScreenPedestal.h"
 
 namespace Quorrel::Frolix::General::Common {
 
 namespace {
 
+using Headless::ScreenOf;
+using Headless::ShownPopup;
 using Outcome = HeadlessRun::Outcome;
 
 Enums::Difficult DifficultyFromName(const std::string& name) {
@@ -35,14 +40,60 @@ Enums::Difficult DifficultyFromName(const std::string& name) {
 
 Outcome Refuse(int code, std::string message) { return {code, {}, std::move(message)}; }
 
-template <class T> T* ScreenOf() {
-    auto* screens = UI::Screens::ScreenManager::Existing();
-    return screens ? screens->GetScreen<T>() : nullptr;
-}
-
 bool Showing(const char* id) {
     auto* screens = UI::Screens::ScreenManager::Existing();
     return screens && screens->CurrentScreenId() == id;
+}
+
+// As the board list and the seat screen do: a board challenge of bots in the first colours.
+void StartNewBoard(const HeadlessRun::BoardRequest& request, const General::Data::Puzzle& record) {
+    const auto* data = DataManager::Existing();
+    Challenge challenge(Challenge::Type::Puzzle);
+    const auto* characters = data ? data->GetCharacters() : nullptr;
+    for (std::size_t i = 0; i < request.people.size(); ++i) {
+        const bool none = !characters || characters->Groups().empty();
+        challenge.AddPlayer(none ? std::string("dino-green") : characters->Groups()[i % characters->Groups().size()].defaultId,
+                            request.people[i], false);
+    }
+    for (int c = 0; c < 4; ++c)
+        Challenge::BotEnabled(Enums::Players(c), c < request.players && !challenge.HasColour(Enums::Players(c)));
+    challenge.CreatePuzzle(record, request.withoutMiniGames);
+    challenge.levels.clear();
+    if (!request.withoutMiniGames) {
+        const auto* levels = data->GetLevels();
+        challenge.levels = !request.levels.empty() ? request.levels
+                           : levels                ? levels->GetRandomMany(false)
+                                                   : std::vector<std::string>{};
+    }
+    auto* manager = GameManager::Existing();
+    manager->SetChallenge(std::move(challenge));
+    auto& c = *manager->GetChallenge();
+    c.ApplyBots();
+    c.SortPlayersByColour();
+    c.Clear();
+    c.puzzle->Prepare(c);
+    if (request.variant) c.puzzle->sceneIndex = *request.variant;
+    manager->LoadPuzzle(true);
+}
+
+// The main menu's board button and Continue on the saved board; a refusal when there is none of this board.
+std::optional<Outcome> ContinueSavedBoard(const std::string& id, const HeadlessRun::Tick& tick) {
+    std::unique_ptr<Challenge> saved;
+    if (!SaveManager::Instance()->LoadPuzzle(saved) || !saved || !saved->puzzle)
+        return Refuse(2, "--resume: no saved board to continue");
+    if (saved->puzzle->id != id)
+        return Refuse(2, "--resume: the saved board is '" + saved->puzzle->id + "', not '" + id + "'");
+    auto* menu = ScreenOf<UI::Screens::ScreenMain>();
+    if (!menu) return Refuse(1, "the main screen has no board button");
+    menu->BoardGame();
+    auto* manager = GameManager::Existing();
+    if (!HeadlessRun::TickUntil(tick, 30, [manager] {
+            if (auto* popup = ShownPopup<UI::Popup::PopupTournamentContinuePuzzle>()) popup->ContinuePuzzle();
+            auto* c = manager->GetChallenge();
+            return c && c->type == Challenge::Type::Puzzle && c->puzzle && manager->IsSceneLoading();
+        }))
+        return Refuse(1, "the continue popup did not resume the board");
+    return std::nullopt;
 }
 
 } // namespace
@@ -83,7 +134,7 @@ HeadlessRun::Outcome HeadlessRun::PlayBoard(const BoardRequest& request, const T
 
     if (!TickUntil(tick, BootSeconds, [] {
             auto* m = GameManager::Existing();
-            return m && m->IsLaunched();
+            return m && m->IsLaunched() && !m->IsSceneLoading();
         }))
         return Refuse(1, "the launch did not reach the main screen");
     auto* manager = GameManager::Existing();
@@ -101,44 +152,33 @@ HeadlessRun::Outcome HeadlessRun::PlayBoard(const BoardRequest& request, const T
         return Refuse(2, "--variant: the board '" + request.board + "' has " + std::to_string(record->scenes.size()) +
                              " variant(s), 0 to " + std::to_string(int(record->scenes.size()) - 1));
 
-    // As the board list and the seat screen do: a board challenge of bots in the first colours.
     SaveManager::Settings().difficult = DifficultyFromName(request.difficulty);
-    Challenge challenge(Challenge::Type::Puzzle);
-    const auto* characters = data ? data->GetCharacters() : nullptr;
-    for (std::size_t i = 0; i < request.people.size(); ++i) {
-        const bool none = !characters || characters->Groups().empty();
-        challenge.AddPlayer(none ? std::string("dino-green") : characters->Groups()[i % characters->Groups().size()].defaultId,
-                            request.people[i], false);
+    const double tappedAt = engine::Time::unscaledTimeAsDouble();
+    std::size_t fromSave = 0;
+    if (request.resume) {
+        if (auto refused = ContinueSavedBoard(id, tick)) return *refused;
+        fromSave = manager->GetChallenge()->games.size();
+    } else {
+        StartNewBoard(request, *record);
     }
-    for (int c = 0; c < 4; ++c)
-        Challenge::BotEnabled(Enums::Players(c), c < request.players && !challenge.HasColour(Enums::Players(c)));
-    challenge.CreatePuzzle(*record, request.withoutMiniGames);
-    challenge.levels.clear();
-    if (!request.withoutMiniGames) {
-        const auto* levels = data->GetLevels();
-        challenge.levels = !request.levels.empty() ? request.levels
-                           : levels                ? levels->GetRandomMany(false)
-                                                   : std::vector<std::string>{};
-    }
-    manager->SetChallenge(std::move(challenge));
     auto& c = *manager->GetChallenge();
-    c.ApplyBots();
-    c.SortPlayersByColour();
-    c.Clear();
-    c.puzzle->Prepare(c);
-    if (request.variant) c.puzzle->sceneIndex = *request.variant;
-    manager->LoadPuzzle(true);
 
     nlohmann::ordered_json minigames = nlohmann::ordered_json::array();
     std::size_t booked = 0;
     std::optional<double> skipOffered;
     bool boardSeen = false;
+    bool stopped = false;
     std::string failure;
+    const auto stopAt = request.quitAfter ? request.quitAfter : request.leaveAfter;
     const double start = engine::Time::unscaledTimeAsDouble();
     // The scene lookups scan the world when nothing is found, so each is asked only where its
     // object can be: the board in the board's scene, the minigame behind its loading prompt.
     const std::string boardScene = record->scenes[std::clamp(c.puzzle->sceneIndex, 0, int(record->scenes.size()) - 1)];
     const bool podium = TickUntil(tick, request.maxSeconds, [&] {
+        if (stopAt && engine::Time::unscaledTimeAsDouble() - tappedAt >= *stopAt) {
+            stopped = true;
+            return true;
+        }
         const bool onBoard = manager->CurrentScene() == boardScene;
         if (auto* map = onBoard ? Puzzles::Map::Existing() : nullptr; map && map->HasFailed()) {
             failure = "the board '" + request.board + "' could not be built: " + map->Failure();
@@ -154,7 +194,8 @@ HeadlessRun::Outcome HeadlessRun::PlayBoard(const BoardRequest& request, const T
             const Game& game = c.games[booked++];
             nlohmann::ordered_json played;
             played["level"] = game.levelId;
-            played["variant"] = manager->LastVariant();
+            // Games of a resumed save were played by another process: their variant is not known here.
+            played["variant"] = booked > fromSave ? nlohmann::ordered_json(manager->LastVariant()) : nlohmann::ordered_json();
             nlohmann::ordered_json ranks;
             for (int colour = 0; colour < 4; ++colour)
                 if (const auto* p = game.FindPlayer(Enums::Players(colour)))
@@ -177,9 +218,6 @@ HeadlessRun::Outcome HeadlessRun::PlayBoard(const BoardRequest& request, const T
         return Refuse(1, "the board '" + request.board + "' did not end within " +
                              std::to_string(int(engine::Time::unscaledTimeAsDouble() - start)) + " simulated seconds");
 
-    // The podium stands; the run is measured here, then the players go home from it.
-    const auto frames = engine::Time::frameCount();
-    const double simSeconds = engine::Time::unscaledTimeAsDouble();
     auto& puzzle = *c.puzzle;
     nlohmann::ordered_json out;
     out["board"] = request.board;
@@ -189,23 +227,41 @@ HeadlessRun::Outcome HeadlessRun::PlayBoard(const BoardRequest& request, const T
     out["withOutMiniGames"] = puzzle.withOutMiniGames;
     out["rounds"] = puzzle.currentRound;
     out["minigames"] = std::move(minigames);
-    out["frames"] = frames;
-    out["simSeconds"] = simSeconds;
+    const auto seatsOf = [&puzzle] {
+        auto seats = nlohmann::ordered_json::array();
+        for (int colour = 0; colour < 4; ++colour)
+            for (auto* p : puzzle.GetPlayers())
+                if (p && int(p->player) == colour) {
+                    nlohmann::ordered_json seat;
+                    seat["colour"] = std::string(Enums::PlayersName(p->player));
+                    seat["character"] = p->id;
+                    seat["bot"] = p->ai;
+                    seat["rank"] = p->rank;
+                    seat["win"] = p->win;
+                    const auto progress = SeatProgress(puzzle, p->player);
+                    seat["progress"] = progress ? nlohmann::ordered_json(*progress) : nlohmann::ordered_json();
+                    seats.push_back(std::move(seat));
+                }
+        return seats;
+    };
+    if (stopped) {
+        // As a phone closes the app (the managers save on the pause), or Home from where the run
+        // stood; the line says where that was.
+        auto seats = seatsOf();
+        out[request.quitAfter ? "quit" : "left"] = LeaveWhereItStands(request.quitAfter.has_value(), tick);
+        out["frames"] = engine::Time::frameCount();
+        out["simSeconds"] = engine::Time::unscaledTimeAsDouble();
+        out["seats"] = std::move(seats);
+        engine::World::SendApplicationPause(true);
+        tick();
+        return {0, out.dump(), {}};
+    }
+
+    // The podium stands; the run is measured here, then the players go home from it.
+    out["frames"] = engine::Time::frameCount();
+    out["simSeconds"] = engine::Time::unscaledTimeAsDouble();
     out["prize"] = puzzle.prize;
-    auto seats = nlohmann::ordered_json::array();
-    for (int colour = 0; colour < 4; ++colour)
-        for (auto* p : puzzle.GetPlayers())
-            if (p && int(p->player) == colour) {
-                nlohmann::ordered_json seat;
-                seat["colour"] = std::string(Enums::PlayersName(p->player));
-                seat["character"] = p->id;
-                seat["bot"] = p->ai;
-                seat["rank"] = p->rank;
-                seat["win"] = p->win;
-                const auto progress = SeatProgress(puzzle, p->player);
-                seat["progress"] = progress ? nlohmann::ordered_json(*progress) : nlohmann::ordered_json();
-                seats.push_back(std::move(seat));
-            }
+    auto seats = seatsOf();
     if (auto* pedestal = ScreenOf<UI::Screens::ScreenPedestal>()) pedestal->Home();
     else manager->BackToHome();
     TickUntil(tick, 60, [manager] { return !manager->IsSceneLoading() && manager->CurrentScene() == manager->homeScene; });

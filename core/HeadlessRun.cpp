@@ -11,6 +11,7 @@
 #include "engine/core/Input.h"
 #include "engine/core/Time.h"
 #include "engine/ui/RectTransformUtility.h"
+#include "puzzles/ScreenPuzzle.h"
 #include "services/ads/MobileAdsManager.h"
 #include "engine/core/World.h"
 #include "engine/core/Scene.h"
@@ -120,6 +121,28 @@ void HeadlessRun::PressOn(const std::optional<double>& skipAfter, std::optional<
         PressSkipWhenDue(*level, *skipAfter, skipOffered);
 }
 
+std::string HeadlessRun::LeaveWhereItStands(bool quit, const Tick& tick) {
+    auto* manager = GameManager::Existing();
+    if (!manager) return {};
+    auto* screens = UI::Screens::ScreenManager::Existing();
+    const std::string stood = screens ? screens->CurrentScreenId() : manager->LastScreen();
+    if (quit) return stood;
+    const auto on = [screens, &stood](const char* id) { return screens && stood == id; };
+    if (auto* game = on("game") ? screens->GetScreen<UI::Screens::ScreenGame>() : nullptr) {
+        game->Pause(true);
+        game->Home();
+    } else if (auto* board = on("puzzle") ? screens->GetScreen<UI::Screens::ScreenPuzzle>() : nullptr) {
+        board->Pause(true);
+        board->Home();
+    } else if (auto* results = on("finishers") ? screens->GetScreen<UI::Screens::ScreenFinishers>() : nullptr) {
+        results->Home();
+    } else {
+        manager->BackToHome();
+    }
+    TickUntil(tick, 60, [manager] { return !manager->IsSceneLoading() && manager->CurrentScene() == manager->homeScene; });
+    return stood;
+}
+
 HeadlessRun::Outcome HeadlessRun::Boot(const Tick& tick) {
     const bool launched = TickUntil(tick, BootSeconds, [] {
         auto* manager = GameManager::Existing();
@@ -160,9 +183,17 @@ HeadlessRun::Outcome HeadlessRun::PlayLevel(const LevelRequest& request, const T
     if (request.variant) manager->SetNextVariant(*request.variant);
     manager->StartChallenge();
 
-    const bool ready = TickUntil(tick, 120, [manager] {
+    const auto failedSetUp = [] {
+        const auto* level = Games::Level::Existing();
+        return level && !level->SetUpFailure().empty() && !level->StartsAfterFailedSetUp();
+    };
+    const bool ready = TickUntil(tick, 120, [manager, &failedSetUp] {
+        if (failedSetUp()) return true;
         return !manager->IsSceneLoading() && Games::Level::Existing() && manager->CurrentScene() != manager->homeScene;
     });
+    if (failedSetUp())
+        return Failure(1, "the level '" + request.level + "' could not be set up: " +
+                              Games::Level::Existing()->SetUpFailure());
     if (!ready) return Failure(1, "the level '" + request.level + "' did not load");
     // The tap on the loading screen's prompt.
     if (auto* loading = manager->Loading(); loading && loading->State() == UI::Screens::ScreenLoading::LoadingState::Wait)

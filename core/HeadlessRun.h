@@ -45,6 +45,10 @@ struct HeadlessRun {
         std::uint32_t seed = 0;
         std::function<void()> afterBoot;   // e.g. catalogue records of a board of the tests
         std::vector<Enums::Players> people;  // seats of people (tests drive their taps)
+        // As the tournament run's: a stop some simulated seconds after the start, and Continue on the save.
+        std::optional<double> quitAfter;
+        std::optional<double> leaveAfter;
+        bool resume = false;               // the main menu's board button, Continue on the saved board
     };
     struct TournamentRequest {
         int cups = 3;                      // as the cups popup offers them
@@ -83,6 +87,11 @@ struct HeadlessRun {
     static void PressOn(const std::optional<double>& skipAfter, std::optional<double>& skipOffered, bool inMiniGame);
     // Answers the popups that wait for a person; the runs call it every frame.
     static void AnswerPopups();
+    // The stop of --leave-after and --quit-after for the board and tournament runs: a quit does
+    // nothing here (the caller pauses the app as a phone does); a leave takes the shown screen's
+    // pause menu to Home (the minigame's, the board's, the results' Home, else the manager's) and
+    // waits for the main menu. Answers the screen the run stood on.
+    static std::string LeaveWhereItStands(bool quit, const Tick& tick);
 };
 
 } // namespace Quorrel::Frolix::General::Common

@@ -10,6 +10,7 @@
 #include "core/DataManager.h"
 #include "core/GameManager.h"
 #include "core/HeadlessRun.h"
+#include "core/HeadlessScreens.h"
 #include "core/SaveManager.h"
 #include "core/Tournament.h"
 #include "core/level/Level.h"
@@ -21,8 +22,6 @@
 #include "ui/popup/PopupManager.h"
 #include "ui/popups/PopupTournamentContinue.h"
 #include "ui/popups/PopupTournamentCups.h"
-#include "ui/game/ScreenGame.h"
-#include "ui/screens/ScreenFinishers.h"
 #include "ui/screens/ScreenMain.h"
 #include "ui/screens/ScreenPedestal.h"
 
@@ -30,22 +29,11 @@ namespace Quorrel::Frolix::General::Common {
 
 namespace {
 
+using Headless::ScreenOf;
+using Headless::ShownPopup;
 using Outcome = HeadlessRun::Outcome;
 
 Outcome Stop(int code, std::string message) { return {code, {}, std::move(message)}; }
-
-template <class T> T* ShownPopup() {
-    if (auto* popups = UI::Popup::PopupManager::Existing())
-        for (auto* popup : popups->ActivePopups())
-            if (auto* found = dynamic_cast<T*>(popup); found && found->GetState() == UI::Popup::Popup::State::Shown)
-                return found;
-    return nullptr;
-}
-
-template <class T> T* Screen() {
-    auto* screens = UI::Screens::ScreenManager::Existing();
-    return screens ? screens->GetScreen<T>() : nullptr;
-}
 
 // Place on the podium, 0 the top, as a game ranks: seats with the same cups share it, as the podium groups them.
 int PodiumRank(const std::vector<Tournament::Player>& players, int wins) {
@@ -70,7 +58,7 @@ HeadlessRun::Outcome HeadlessRun::PlayTournament(const TournamentRequest& reques
         }))
         return Stop(1, "the launch did not reach the main screen");
     auto* manager = GameManager::Existing();
-    auto* menu = Screen<UI::Screens::ScreenMain>();
+    auto* menu = ScreenOf<UI::Screens::ScreenMain>();
     if (!menu) return Stop(1, "the main screen has no tournament button");
 
     // The main menu's tournament button: Continue on the saved tournament for --resume, else a new one.
@@ -200,20 +188,7 @@ HeadlessRun::Outcome HeadlessRun::PlayTournament(const TournamentRequest& reques
         out["tournament"] = request.cups;
         out["seed"] = request.seed;
         out["games"] = std::move(games);
-        out[request.quitAfter ? "quit" : "left"] = manager->LastScreen();
-        if (!request.quitAfter) {
-            auto* game = manager->LastScreen() == "game" ? Screen<UI::Screens::ScreenGame>() : nullptr;
-            auto* results = manager->LastScreen() == "finishers" ? Screen<UI::Screens::ScreenFinishers>() : nullptr;
-            if (game) {
-                game->Pause(true);
-                game->Home();
-            } else if (results) {
-                results->Home();
-            } else {
-                manager->BackToHome();
-            }
-            TickUntil(tick, 60, [manager] { return !manager->IsSceneLoading() && manager->CurrentScene() == manager->homeScene; });
-        }
+        out[request.quitAfter ? "quit" : "left"] = LeaveWhereItStands(request.quitAfter.has_value(), tick);
         out["frames"] = engine::Time::frameCount();
         out["simSeconds"] = engine::Time::unscaledTimeAsDouble();
         out["seats"] = seatsOf(false);
@@ -225,7 +200,7 @@ HeadlessRun::Outcome HeadlessRun::PlayTournament(const TournamentRequest& reques
     // The podium stands; the run is measured here, then the players go home from it.
     const auto frames = engine::Time::frameCount();
     const double simSeconds = engine::Time::unscaledTimeAsDouble();
-    if (auto* pedestal = Screen<UI::Screens::ScreenPedestal>()) pedestal->Home();
+    if (auto* pedestal = ScreenOf<UI::Screens::ScreenPedestal>()) pedestal->Home();
     else manager->BackToHome();
     TickUntil(tick, 60, [manager] { return !manager->IsSceneLoading() && manager->CurrentScene() == manager->homeScene; });
     std::unique_ptr<Challenge> left;

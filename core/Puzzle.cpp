@@ -118,12 +118,17 @@ void Puzzle::Clear() {
 
 void Puzzle::GameEnded(Game& game) {
     auto seats = GetPlayers();
+    // A seat the minigame left unranked while others ranked comes after the last ranked one
+    // (as -1 it would take the first turn); when none ranked it is an all-tie, order kept.
+    int last = -1;
+    for (const auto& g : game.players) last = std::max(last, g.rank);
+    const auto placeOf = [last](const Game::Player& g) { return g.rank < 0 && last >= 0 ? last + 1 : g.rank; };
     for (const auto& g : game.players) {
         auto it = std::find_if(seats.begin(), seats.end(), [&](Player* s) { return s->player == g.player; });
-        if (it != seats.end()) (*it)->rank = g.rank;
+        if (it != seats.end()) (*it)->rank = placeOf(g);
     }
     std::stable_sort(game.players.begin(), game.players.end(),
-                     [](const Game::Player& a, const Game::Player& b) { return a.rank < b.rank; });
+                     [&placeOf](const Game::Player& a, const Game::Player& b) { return placeOf(a) < placeOf(b); });
     // A board seat that did not play the minigame keeps its place after those that did.
     std::vector<int> order;
     order.reserve(seats.size());

@@ -144,14 +144,15 @@ const std::vector<FlagSpec>& FlagTable() {
                 "then Home; prints it",
                 [](AppOptions& o, std::int64_t v) { o.tournament = v; }),
         FloatFlag("--quit-after", "S",
-                  "with --tournament: S simulated seconds after the menu tap, pause and quit as a phone does; "
+                  "with --board or --tournament: S simulated seconds after the start, pause and quit as a phone does; "
                   "prints where the run stood",
                   [](AppOptions& o, double v) { o.quitAfter = v; }, 0),
         FloatFlag("--leave-after", "S",
-                  "with --tournament: S simulated seconds after the menu tap, that screen's pause menu (or Home), "
+                  "with --board or --tournament: S simulated seconds after the start, that screen's pause menu (or Home), "
                   "then Home; prints where the run stood",
                   [](AppOptions& o, double v) { o.leaveAfter = v; }, 0),
-        SwitchFlag("--resume", "with --tournament: Continue on the saved tournament of --data-dir, played to its podium",
+        SwitchFlag("--resume", "with --board or --tournament: Continue on the saved board or tournament of --data-dir, "
+                   "played to its podium",
                    [](AppOptions& o) { o.resume = true; }),
         SwitchFlag("--list-boards", "print the registered board ids and exit",
                    [](AppOptions& o) { o.listBoards = true; }),
@@ -231,12 +232,17 @@ std::optional<std::string> CheckCombination(const AppOptions& o) {
     if (o.level.empty() && !board && o.variant) return std::string("--variant needs --level or --board");
     if (!board && o.withoutMiniGames) return std::string("--without-minigames needs --board");
     if (!board && !tournament && !o.levels.empty()) return std::string("--levels needs --board or --tournament");
-    if (!tournament && (o.quitAfter || o.leaveAfter || o.resume))
-        return std::string(o.quitAfter ? "--quit-after" : o.leaveAfter ? "--leave-after" : "--resume") + " needs --tournament";
+    if (!tournament && !board && (o.quitAfter || o.leaveAfter || o.resume))
+        return std::string(o.quitAfter ? "--quit-after" : o.leaveAfter ? "--leave-after" : "--resume") +
+               " needs --board or --tournament";
     if (o.quitAfter && o.leaveAfter) return std::string("--leave-after and --quit-after cannot be used together");
     // A resumed run takes its seats and pool from the save.
-    if (o.resume && (o.playersGiven || !o.levels.empty()))
-        return std::string(o.playersGiven ? "--players" : "--levels") + " cannot be used with --resume";
+    if (o.resume && (o.playersGiven || !o.levels.empty() || o.withoutMiniGames || o.variant))
+        return std::string(o.playersGiven        ? "--players"
+                           : !o.levels.empty()   ? "--levels"
+                           : o.withoutMiniGames  ? "--without-minigames"
+                                                 : "--variant") +
+               " cannot be used with --resume";
     return std::nullopt;
 }
 

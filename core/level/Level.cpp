@@ -6,6 +6,7 @@
 #include "core/audio/BackgroundMusic.h"
 #include "core/audio/SoundOneShot.h"
 #include "engine/core/Time.h"
+#include "services/ToolsManager.h"
 #include "ui/ScreenManager.h"
 #include "ui/game/Joystick.h"
 #include "ui/game/ScreenGame.h"
@@ -18,6 +19,11 @@ using General::Common::SoundType;
 UI::Screens::ScreenGame* Level::GetScreenGame() const { return _screenGame.Get(); }
 
 float Level::GameClock() { return engine::Time::time(); }
+
+void Level::FailSetUp(std::string reason) {
+    MobileTools::ToolsManager::LogError(id, "set-up failed: " + reason);
+    if (_setUpFailure.empty()) _setUpFailure = std::move(reason);
+}
 
 void Level::Start() {
     if (Instance() != this) return;

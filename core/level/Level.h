@@ -42,6 +42,11 @@ public:
     // The match has ended and the hand-over is scheduled or done; it happens once per match.
     bool IsEnded() const { return _ended; }
     UI::Screens::ScreenGame* GetScreenGame() const;
+    // Why the set-up failed (the first reason given); empty while it has not. A level whose
+    // set-up failed never reports ready.
+    const std::string& SetUpFailure() const { return _setUpFailure; }
+    // Whether the level starts all the same when the core asks after its wait for ready ends.
+    virtual bool StartsAfterFailedSetUp() const { return false; }
 
     void Start() override;
     void OnDestroy() override;
@@ -71,11 +76,14 @@ protected:
     void ResumePlay();
 
     engine::Routine WaitDelay(float delay, std::function<void()> callback);
+    // Logs the reason and keeps the first one; the caller stops short of becoming ready.
+    void FailSetUp(std::string reason);
 
     Game _game;
     bool _gameStarted = false;
     bool _gamePaused = false;
     bool _isReady = false;
+    std::string _setUpFailure;
 
 private:
     void HandOver();

@@ -329,6 +329,8 @@ protected:
     }
     // Whether a seat can take part; a refused seat gets no record (logged as an error).
     virtual bool SeatIsPlayable(int /*seat*/) { return true; }
+    // An awaited step before the seat loop (after BeforeSeats).
+    virtual engine::Routine BeforeSeatsAsync() { return NoSetUp(); }
     // An awaited step after the seat loop, before the level reports ready.
     virtual engine::Routine AfterSeatsAsync() { return NoSetUp(); }
     // Once, when play first runs: at the start countdown's event step, or at the resume's when
@@ -388,7 +390,10 @@ protected:
         return true;
     }
     bool BeginCountdown() {
-        if (_state != MatchState::Ready) return false;
+        // A failed set-up never got ready; it starts only if the game asks to, once its set-up ran.
+        const bool startsFailed = _state == MatchState::SettingUp && _setUpRan && !_setUpFailure.empty() &&
+                                  StartsAfterFailedSetUp();
+        if (_state != MatchState::Ready && !startsFailed) return false;
         _state = MatchState::CountingDown;
         return true;
     }
@@ -464,6 +469,8 @@ private:
 
     engine::Routine SetUpSeats() {
         BeforeSeats();
+        co_await BeforeSeatsAsync();
+        if (!_setUpFailure.empty() && !StartsAfterFailedSetUp()) co_return;
         for (auto& p : pawns)
             if (p) p->gameObject().SetActive(false);
         _players.clear();
@@ -503,7 +510,8 @@ private:
         }
         AfterSeats();
         co_await AfterSeatsAsync();
-        BecomeReady();
+        _setUpRan = true;
+        if (_setUpFailure.empty()) BecomeReady();
     }
 
     engine::Routine VerdictAtEndOfFrame() {
@@ -520,6 +528,7 @@ private:
     MatchState _state = MatchState::Created;
     bool _verdictAsked = false;
     bool _played = false;  // OnFirstPlay ran
+    bool _setUpRan = false;  // the seat set-up reached its end, failed or not
     unsigned long long _outFrame = ~0ull;
     float _outTime = 0;
 };

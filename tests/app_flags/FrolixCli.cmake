@@ -137,6 +137,33 @@ if(CASE STREQUAL "tournament")
       message(FATAL_ERROR "frolix --resume after ${flag}: ${before} games before, ${after} at the podium\n${stopped}${resumed}")
     endif()
   endforeach()
+  # A saved pool that lost a minigame (not in this build) plays on with the rest; with none left the
+  # resumed run fails and the save stays as it was.
+  foreach(pool IN ITEMS "[\"Gone\",\"TicTacToe\"]" "[\"Gone\"]")
+    file(REMOVE_RECURSE "${data}")
+    execute_process(COMMAND "${EXE}" ${args} --data-dir "${data}" --quit-after 100 WORKING_DIRECTORY "${WORK}"
+                    RESULT_VARIABLE code OUTPUT_QUIET ERROR_VARIABLE err TIMEOUT 900)
+    file(GLOB_RECURSE saves "${data}/*tournament*.json")
+    list(GET saves 0 save_file)
+    file(READ "${save_file}" save)
+    string(JSON save SET "${save}" levels "${pool}")
+    file(WRITE "${save_file}" "${save}")
+    execute_process(COMMAND "${EXE}" --headless --tournament 3 --resume --difficulty hard --seed 5 --data-dir "${data}"
+                    --max-seconds 600 WORKING_DIRECTORY "${WORK}" RESULT_VARIABLE code OUTPUT_VARIABLE resumed
+                    ERROR_VARIABLE err TIMEOUT 900)
+    string(FIND "${pool}" "TicTacToe" some)
+    string(FIND "${resumed}" "Gone" gone)
+    if(some GREATER -1 AND (NOT code EQUAL 0 OR gone GREATER -1))
+      message(FATAL_ERROR "frolix --resume on the pool ${pool}: exit ${code}\n${resumed}${err}")
+    endif()
+    if(some EQUAL -1)
+      file(READ "${save_file}" kept)
+      if(code EQUAL 0 OR NOT kept STREQUAL save)
+        message(FATAL_ERROR "frolix --resume on the pool ${pool}: exit ${code}, save now '${kept}'\n${err}")
+      endif()
+    endif()
+  endforeach()
+  file(REMOVE_RECURSE "${data}")
   execute_process(COMMAND "${EXE}" --headless --tournament 3 --resume --seed 5 --data-dir "${data}"
                   WORKING_DIRECTORY "${WORK}" RESULT_VARIABLE code ERROR_VARIABLE err TIMEOUT 240)
   string(FIND "${err}" "--resume" flag)

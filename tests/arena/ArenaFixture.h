@@ -55,6 +55,10 @@ public:
     static inline bool scoreLabels = false;
     static inline bool makeWidgets = false;
     static inline bool followPawns = false;  // the scene gets a camera rig that follows the pawns
+    enum class Failing { No, BeforeSeats, AfterSeats };
+    static inline Failing failing = Failing::No;  // where the set-up fails
+    static inline bool startsAfterFailure = false;
+    int seatsAtFailure = -1;  // seats set up when the set-up failed
     struct RunningCall {
         float timer;
         int pawnUpdates;  // of the Blue pawn, when UpdateRunning ran
@@ -64,6 +68,15 @@ public:
 
     bool ShowsScoreLabels() const override { return scoreLabels; }
     bool CameraFollowsPawns() const override { return followPawns; }
+    bool StartsAfterFailedSetUp() const override { return startsAfterFailure; }
+    engine::Routine BeforeSeatsAsync() override { return FailIf(Failing::BeforeSeats); }
+    engine::Routine AfterSeatsAsync() override { return FailIf(Failing::AfterSeats); }
+    engine::Routine FailIf(Failing where) {
+        co_await engine::NextFrame();
+        if (failing != where) co_return;
+        seatsAtFailure = int(_players.size());
+        FailSetUp("no map could be loaded");
+    }
     void UpdateRunning(float) override {
         const TestPawn* blue = FindPawn(Players::Blue);
         runningCalls.push_back({_timer, blue ? blue->updates : -1});
@@ -143,6 +156,8 @@ protected:
         TestArena::scoreLabels = false;
         TestArena::makeWidgets = false;
         TestArena::followPawns = false;
+        TestArena::failing = TestArena::Failing::No;
+        TestArena::startsAfterFailure = false;
         Games::LevelRegistry::Register(LevelId, {{LevelId, &BuildArenaTest}});
     }
     void TearDown() override {
@@ -159,16 +174,7 @@ protected:
     // The level with these seats in the booted app.
     GameManager* Enter(GameManager* m, const std::vector<bool>& bots, bool avatars, const std::string& levelId,
                        std::vector<std::string> looks = {"dino-green", "cat-ginger", "robot-steel", "alien-green"}) {
-        // Boot put the spine's test level alone in the catalogue; this level joins it.
-        if (auto* data = General::Common::DataManager::Existing()) {
-            General::Data::LevelsData levels = *data->GetLevels();
-            General::Data::Level record;
-            record.id = levelId;
-            record.prize = 30;
-            record.scenes = {levelId};
-            levels.levels.push_back(record);
-            data->SetLevels(levels);
-        }
+        AddRecord(levelId);
         if (avatars) RegisterAvatars();
         for (Players c : General::Enums::AllPlayers) Challenge::BotEnabled(c, false);
         Challenge challenge(Challenge::Type::Quick);
@@ -178,6 +184,18 @@ protected:
         m->StartChallenge();
         EXPECT_TRUE(RunUntil([] { return Games::Level::Existing(); }));
         return m;
+    }
+    // Boot put the spine's test level alone in the catalogue; this level joins it.
+    static void AddRecord(const std::string& levelId) {
+        auto* data = General::Common::DataManager::Existing();
+        if (!data) return;
+        General::Data::LevelsData levels = *data->GetLevels();
+        General::Data::Level record;
+        record.id = levelId;
+        record.prize = 30;
+        record.scenes = {levelId};
+        levels.levels.push_back(record);
+        data->SetLevels(levels);
     }
     // Until the set-up is done and the loading screen waits for its tap.
     bool ReadyUp() {

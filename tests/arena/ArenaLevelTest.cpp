@@ -1,6 +1,7 @@
 #include <functional>
 #include <string>
 
+#include "core/HeadlessRun.h"
 #include "engine/base/Log.h"
 #include "tests/arena/ArenaFixture.h"
 
@@ -422,6 +423,67 @@ TEST_F(ArenaTest, TheCameraKeepsThePawnWhoseOutEndsTheMatch) {
     EXPECT_TRUE(followed(Players::Red));
     RunToHandOver(m);
     EXPECT_EQ(TestArena::rankings, 1);
+}
+
+// A set-up that fails before or after the seat loop never gets ready: the app goes home at
+// once and a headless run exits 1 naming the reason.
+class ArenaFailedSetUp : public ArenaTest, public ::testing::WithParamInterface<TestArena::Failing> {};
+
+TEST_P(ArenaFailedSetUp, NeverGetsReadyAndGoesHome) {
+    TestArena::failing = GetParam();
+    std::vector<std::string> errors;
+    const int sink = engine::Log::AddSink([&](engine::LogLevel level, std::string_view line) {
+        if (level == engine::LogLevel::Error && line.find("no map") != std::string_view::npos)
+            errors.emplace_back(line);
+    });
+    auto* m = Load({false, true});
+    ASSERT_TRUE(m);
+    engine::Ref<TestArena> level(TestArena::Running());
+    const double start = engine::Time::unscaledTimeAsDouble();
+    EXPECT_TRUE(RunUntil([m] { return !m->IsSceneLoading() && m->CurrentScene() == m->homeScene; }, 5));
+    EXPECT_LT(engine::Time::unscaledTimeAsDouble() - start, 3);  // not the core's whole wait
+    EXPECT_FALSE(level);  // unloaded with its scene
+    EXPECT_TRUE(m->GetChallenge()->games.empty());
+    engine::Log::RemoveSink(sink);
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_NE(errors[0].find("ArenaTest] set-up failed: no map could be loaded"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[1].find("The level could not be set up: no map could be loaded"), std::string::npos) << errors[1];
+}
+
+TEST_P(ArenaFailedSetUp, AHeadlessRunExitsOneNamingTheReason) {
+    TestArena::failing = GetParam();
+    auto* m = Boot();
+    ASSERT_TRUE(m);
+    AddRecord(LevelId);
+    General::Common::HeadlessRun::LevelRequest request;
+    request.level = LevelId;
+    request.players = 2;
+    request.seed = 3;
+    const auto outcome = General::Common::HeadlessRun::PlayLevel(request, [] { Frames(1); });
+    EXPECT_EQ(outcome.exitCode, 1);
+    EXPECT_NE(outcome.error.find("could not be set up: no map could be loaded"), std::string::npos) << outcome.error;
+}
+
+INSTANTIATE_TEST_SUITE_P(Where, ArenaFailedSetUp,
+                         ::testing::Values(TestArena::Failing::BeforeSeats, TestArena::Failing::AfterSeats),
+                         [](const auto& info) {
+                             return info.param == TestArena::Failing::BeforeSeats ? "BeforeSeats" : "AfterSeats";
+                         });
+
+// A game that starts after a failed set-up is started when the core's wait runs out.
+TEST_F(ArenaTest, AGameThatStartsAfterAFailedSetUpStartsWhenTheCoreAsks) {
+    TestArena::failing = TestArena::Failing::BeforeSeats;
+    TestArena::startsAfterFailure = true;
+    auto* m = Load({false, true});
+    ASSERT_TRUE(m);
+    ASSERT_TRUE(RunUntil([m] { return !m->IsSceneLoading(); }, 15));
+    auto& level = Level();
+    EXPECT_FALSE(level.IsReady());
+    EXPECT_EQ(level.SetUpFailure(), "no map could be loaded");
+    EXPECT_EQ(level.seatsAtFailure, 0);
+    EXPECT_EQ(level.MutableSeats().size(), 2u);  // the seats are set up all the same
+    m->StartGame();
+    EXPECT_TRUE(RunUntil([] { return Level().State() == MatchState::Running; }, 10));
 }
 
 } // namespace

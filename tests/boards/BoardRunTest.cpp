@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "core/camera/CameraFollow.h"
+#include "engine/base/Log.h"
 #include "tests/support/BoardRun.h"
 #include "ui/popup/PopupManager.h"
 #include "ui/popups/PopupTutorial.h"
@@ -338,6 +339,136 @@ TEST_F(BoardRunTest, AStartedBoardIsSavedWhenTheAppGoesToTheBackground) {
     };
     BoardRun::Play(r);
     EXPECT_TRUE(saved);
+}
+
+// Quit as a phone does or left by the pause menu, on the board or in a minigame: the save
+// stays, and Continue from the main menu plays the same board on to its podium.
+TEST_F(BoardRunTest, ABoardStoppedMidwayResumesFromItsSaveToThePodium) {
+    struct Case {
+        bool quit;
+        std::vector<std::string> levels;  // none: without minigames
+        double after;
+        std::string stood;
+    };
+    const std::vector<Case> cases = {
+        {true, {}, 20, "puzzle"},
+        {false, {}, 20, "puzzle"},
+        {false, {"TicTacToe"}, 12, "game"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stood + (c.quit ? " quit" : " left"));
+        BoardRun::Request r;
+        r.withoutMiniGames = c.levels.empty();
+        r.levels = c.levels;
+        r.seed = 5;
+        (c.quit ? r.quitAfter : r.leaveAfter) = c.after;
+        const auto stopped = BoardRun::Play(r);
+        ASSERT_EQ(stopped.exitCode, 0) << stopped.error;
+        EXPECT_EQ(stopped.out[c.quit ? "quit" : "left"], c.stood);
+        EXPECT_TRUE(stopped.saveLeft);
+        EXPECT_FALSE(stopped.out.contains("prize"));
+
+        BoardRun::Request again;
+        again.resume = true;
+        again.seed = 6;
+        const auto resumed = BoardRun::Play(again);
+        ASSERT_EQ(resumed.exitCode, 0) << resumed.error;
+        EXPECT_EQ(resumed.out["prize"], 100);
+        EXPECT_FALSE(resumed.saveLeft);
+        EXPECT_EQ(resumed.out["withOutMiniGames"], c.levels.empty());
+        EXPECT_GE(resumed.out["rounds"].get<int>(), stopped.out["rounds"].get<int>());
+        EXPECT_EQ(resumed.out["seats"].size(), 4u);
+        const auto& before = stopped.out["minigames"];
+        ASSERT_GE(resumed.out["minigames"].size(), before.size());
+        for (std::size_t i = 0; i < before.size(); ++i) {
+            EXPECT_EQ(resumed.out["minigames"][i]["level"], before[i]["level"]);
+            EXPECT_TRUE(resumed.out["minigames"][i]["variant"].is_null());
+        }
+    }
+
+    // Nothing left to continue: the podium deleted the save.
+    BoardRun::Request none;
+    none.resume = true;
+    const auto refused = BoardRun::Play(none);
+    EXPECT_EQ(refused.exitCode, 2);
+    EXPECT_EQ(refused.error, "--resume: no saved board to continue");
+}
+
+// A pool id this build cannot load leaves the pool at a board's start and at its resume; a pool
+// left empty refuses the board with a message and keeps the save.
+TEST_F(BoardRunTest, MinigamesThisBuildCannotLoadLeaveThePool) {
+    Games::LevelRegistry::Register("Gone", {});
+    std::vector<std::string> errors;
+    const int sink = engine::Log::AddSink([&](engine::LogLevel level, std::string_view line) {
+        if (level == engine::LogLevel::Error && line.find("pool") != std::string_view::npos) errors.emplace_back(line);
+    });
+    const auto messageShown = [] {
+        auto* popups = UI::Popup::PopupManager::Existing();
+        if (popups)
+            for (auto* popup : popups->ActivePopups())
+                if (popup->Id() == "message") return true;
+        return false;
+    };
+    const auto onlyTicTacToe = [](const nlohmann::json& out) {
+        for (const auto& g : out["minigames"])
+            if (g["level"] != "TicTacToe") return false;
+        return !out["minigames"].empty();
+    };
+
+    BoardRun::Request some;
+    some.withoutMiniGames = false;
+    some.levels = {"Gone", "TicTacToe"};
+    const auto played = BoardRun::Play(some);
+    ASSERT_EQ(played.exitCode, 0) << played.error;
+    EXPECT_TRUE(onlyTicTacToe(played.out)) << played.json;
+    ASSERT_FALSE(errors.empty());
+    EXPECT_NE(errors[0].find("Level 'Gone' has no scenes; it leaves the pool"), std::string::npos) << errors[0];
+
+    BoardRun::Request none = some;
+    none.levels = {"Gone"};
+    none.maxSeconds = 20;
+    bool shown = false;
+    none.onFrame = [&] { shown = shown || messageShown(); };
+    const auto refused = BoardRun::Play(none);
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_TRUE(shown);
+
+    // A save whose pool lost a minigame: Continue plays on with the rest; with none left the
+    // save stays as it was.
+    for (const bool anyLeft : {true, false}) {
+        SCOPED_TRACE(anyLeft);
+        BoardRun::Request first = some;
+        first.levels = {"Race", "TicTacToe"};
+        first.quitAfter = 12;
+        first.onFrame = nullptr;
+        ASSERT_EQ(BoardRun::Play(first).exitCode, 0);
+        const auto path = General::Common::SaveManager::PathOf(General::Common::SaveManager::PuzzleFile);
+        nlohmann::json save;
+        {
+            std::ifstream in(path);
+            in >> save;
+        }
+        save["levels"] = anyLeft ? nlohmann::json{"Gone", "TicTacToe"} : nlohmann::json{"Gone"};
+        { std::ofstream(path) << save.dump(); }
+        BoardRun::Request again;
+        again.resume = true;
+        again.maxSeconds = anyLeft ? 3600 : 20;
+        shown = false;
+        again.onFrame = [&] { shown = shown || messageShown(); };
+        const auto resumed = BoardRun::Play(again);
+        if (anyLeft) {
+            ASSERT_EQ(resumed.exitCode, 0) << resumed.error;
+            EXPECT_FALSE(resumed.saveLeft);
+            for (const auto& g : resumed.out["minigames"]) EXPECT_NE(g["level"], "Gone");
+        } else {
+            EXPECT_NE(resumed.exitCode, 0);
+            EXPECT_TRUE(shown);
+            std::ifstream in(path);
+            EXPECT_EQ(nlohmann::json::parse(in), save) << "the save is kept as it was";
+        }
+    }
+    engine::Log::RemoveSink(sink);
+    Games::LevelRegistry::Unregister("Gone");
 }
 
 } // namespace

@@ -68,6 +68,16 @@ TEST_F(PuzzleTest, AllTiedLeavesTheBoardOrder) {
     for (auto* s : cosmos.GetPlayers()) EXPECT_EQ(s->rank, -1);
 }
 
+// Unranked while others ranked: after the last ranked seat, not first (as -1 would sort).
+TEST_F(PuzzleTest, AnUnrankedSeatAmongRankedOnesMovesAfterThem) {
+    PuzzleClassic island("island", false);
+    island.Prepare(challenge, &catalogue);
+    Game g = Ranked({{B, -1}, {G, 1}, {R, 0}, {P, 1}});
+    island.GameEnded(g);
+    EXPECT_EQ(Seats(island), (std::vector<Players>{R, G, P, B}));
+    EXPECT_EQ(island.players[3].rank, 2);
+}
+
 TEST_F(PuzzleTest, SeatMissingFromTheGameGoesLast) {
     PuzzleClassic island("island", false);
     island.Prepare(challenge, &catalogue);

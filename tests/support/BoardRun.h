@@ -48,6 +48,9 @@ public:
         std::uint32_t seed = 1;
         double maxSeconds = 3600;
         std::function<void()> onFrame;  // more scripting, every frame
+        // A stop some seconds after the start, and Continue on the save of the run before.
+        std::optional<double> quitAfter, leaveAfter;
+        bool resume = false;  // keeps the data folder of the run before
     };
     struct Result {
         int exitCode = -1;
@@ -62,11 +65,13 @@ public:
     static Result Play(const Request& request) {
         Result result;
         engine::World::Reset();
-        // Each run starts from a fresh install: no stored files, no preferences.
+        // Each run starts from a fresh install: no stored files, no preferences; a resumed run
+        // from what the run before left.
         engine::Preferences::Reset();
         std::error_code ec;
-        for (const auto& file : std::filesystem::directory_iterator(engine::DataFolder::Path(), ec))
-            std::filesystem::remove_all(file.path(), ec);
+        if (!request.resume)
+            for (const auto& file : std::filesystem::directory_iterator(engine::DataFolder::Path(), ec))
+                std::filesystem::remove_all(file.path(), ec);
         engine::Random::Seed(request.seed);
         engine::Clock::SetFixed(engine::DateTime::FromParts(2026, 3, 10, 20, 0, 0));
         General::Common::AppScenes::SetServices([] { return General::Common::MobileServices::Neutral(); });
@@ -81,6 +86,9 @@ public:
         board.maxSeconds = request.maxSeconds;
         board.seed = request.seed;
         board.people = request.people;
+        board.quitAfter = request.quitAfter;
+        board.leaveAfter = request.leaveAfter;
+        board.resume = request.resume;
         board.afterBoot = [] { AddTestBoardRecord(); };
         bool tapped = false;
         const auto tick = [&] {
