@@ -155,6 +155,12 @@ TEST_F(BoomerangsTest, TheTimerTicksFromFiveMovesTheDialsEachSecondAndEndsOnceAt
     EXPECT_NEAR(lastFill, 1 - 0.5f / 60, 0.01f);
     EXPECT_LT(tickFrom, 5.5f);
     EXPECT_GT(tickFrom, 5.4f);
+    // A point after the end counts on the seat but not in the ranking made at the end.
+    const std::string result = level.GetGame().FindPlayer(Players::Blue)->result;
+    const int before = level.FindSeat(Players::Blue)->score;
+    level.WormDestroy(Players::Blue);
+    EXPECT_EQ(level.FindSeat(Players::Blue)->score, before + 1);
+    EXPECT_EQ(level.GetGame().FindPlayer(Players::Blue)->result, result);
     // The worms crawl on after the end, and the hand-over comes once.
     Worm* crawler = nullptr;
     for (const auto& line : level.Lines())
