@@ -3,9 +3,11 @@
 // scene builders of the minigames lay out their pieces in world units.
 #include <string>
 
+#include "core/camera/CameraFollow.h"
 #include "engine/base/Types.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 
 namespace Quorrel::Frolix::General::Common {
@@ -38,6 +40,25 @@ inline engine::Rigidbody2D* KinematicBody(engine::GameObject* go) {
     rb->SetBodyType(engine::RigidbodyType2D::Kinematic);
     rb->SetGravityScale(0);
     return rb;
+}
+
+// The main camera on a rig that stands still over `at` with a fixed half height; it only shakes,
+// and eases back after a shake.
+inline Framework::CameraFollow* StillCameraRig(engine::Vec2 at, float halfHeight) {
+    auto* rigGo = engine::GameObject::Create("Camera Rig");
+    rigGo->transform().SetPosition({at, -10});
+    auto* camGo = engine::GameObject::Create("Main Camera", &rigGo->transform());
+    camGo->SetTag("MainCamera");
+    auto* cam = camGo->AddComponent<engine::Camera>();
+    cam->orthographicSize = halfHeight;
+    auto* rig = rigGo->AddComponent<Framework::CameraFollow>();
+    rig->body = &rigGo->transform();
+    rig->cam = cam;
+    rig->minMaxSize = {halfHeight, halfHeight};
+    rig->useLockedPosition = true;
+    rig->lockedPosition = {at, -10};
+    rig->useReturnFromShake = true;
+    return rig;
 }
 
 } // namespace Quorrel::Frolix::General::Common

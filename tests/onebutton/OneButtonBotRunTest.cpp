@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "games/onebutton/barrels/Barrels.h"
+#include "games/onebutton/boomerangs/Boomerangs.h"
 #include "tests/support/BotRun.h"
 #include "tests/support/ResultText.h"
 
@@ -58,6 +59,38 @@ std::function<void(double)> WatchBarrelBalls(std::string& trouble) {
     };
 }
 
+// Boomerangs: the timer ends the match 59.5 s of game time after the first play.
+std::function<void(double)> WatchBoomerangsTimer(std::string& trouble) {
+    auto started = std::make_shared<double>(-1);
+    auto ended = std::make_shared<bool>(false);
+    return [started, ended, &trouble](double) {
+        auto* level = dynamic_cast<Games::Boomerangs::Boomerangs*>(Games::Level::Existing());
+        if (!level || *ended) return;
+        const double now = Games::Level::GameClock();
+        if (*started < 0 && level->WormsFirstSpawned()) *started = now;
+        if (!level->GameFinished()) return;
+        *ended = true;
+        const double played = now - *started;
+        if ((*started < 0 || std::abs(played - 59.5) > 0.05) && trouble.empty())
+            trouble = "the match ended " + std::to_string(played) + " s after the first play";
+    };
+}
+
+// Ranks follow the points: more first, equal points share a rank; a timed game offers no skip.
+void ExpectTimedRanksFollowPoints(const BotRun::Result& out) {
+    EXPECT_EQ(out.skipOffers, 0);
+    for (const auto& a : out.game.players)
+        for (const auto& b : out.game.players) {
+            const int pa = std::stoi(a.result), pb = std::stoi(b.result);
+            if (pa > pb) {
+                EXPECT_LT(a.rank, b.rank) << out.Summary();
+            }
+            if (pa == pb) {
+                EXPECT_EQ(a.rank, b.rank) << out.Summary();
+            }
+        }
+}
+
 // Ranks follow the points at the head of each result (more first); equal points share a rank.
 void ExpectRanksFollowPoints(const BotRun::Result& out) {
     std::vector<std::pair<int, int>> order;  // (points, rank)
@@ -80,6 +113,7 @@ const std::vector<Row>& Rows() {
         {"Barrels", {2, 3, 4}, 300, WatchBarrelBalls, nullptr},
         {"Music", {1, 2, 3, 4}, 180, nullptr, ExpectRanksFollowPoints},
         {"WaterKing", {2, 3, 4}, 300, nullptr, ExpectRanksFollowPoints},
+        {"Boomerangs", {1, 2, 3, 4}, 90, WatchBoomerangsTimer, ExpectTimedRanksFollowPoints},
     };
     return rows;
 }

@@ -274,19 +274,7 @@ void BuildWagons(engine::Scene&) {
         level->bots.emplace_back(bot);
     }
 
-    auto* rigGo = GameObject::Create("Camera Rig");
-    rigGo->transform().SetPosition({0, 0, -10});
-    auto* camGo = GameObject::Create("Main Camera", &rigGo->transform());
-    camGo->SetTag("MainCamera");
-    auto* cam = camGo->AddComponent<engine::Camera>();
-    cam->orthographicSize = ViewHalfHeight;
-    auto* rig = rigGo->AddComponent<Framework::CameraFollow>();
-    rig->body = &rigGo->transform();
-    rig->cam = cam;
-    rig->minMaxSize = {ViewHalfHeight, ViewHalfHeight};
-    rig->useLockedPosition = true;
-    rig->lockedPosition = {0, 0, -10};
-    rig->useReturnFromShake = true;
+    General::Common::StillCameraRig({0, 0}, ViewHalfHeight);
 }
 
 static LevelRegistrar reg("Wagons", {{"Wagons", &BuildWagons}});
