@@ -2,7 +2,7 @@
 #include "bench/HeadlessMatch.h"
 
 int main(int argc, char** argv) {
-    bench::RegisterFourBots("FourHardBots", {"Barrels", "Wagons"});
+    bench::RegisterFourBots("FourHardBots", {"Barrels", "Wagons", "Snipers", "Darts"});
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
