@@ -15,6 +15,7 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
+#include "games/onebutton/FixedCamera.h"
 #include "games/onebutton/darts/Darts.h"
 #include "games/onebutton/darts/DartsScene.h"
 
@@ -30,8 +31,8 @@ using General::Common::SceneChild;
 
 constexpr float ViewHalfHeight = 8;
 constexpr float ViewHalfWidth = ViewHalfHeight * 16 / 9;
-const Vec2 TrunkAt{0, 3.4f};
-constexpr float TrunkRadius = 3.2f;
+const Vec2 TrunkAt{0, 2.2f};  // clear of the pause button above it
+constexpr float TrunkRadius = 3;
 constexpr float ThrowersY = -5.2f;
 constexpr float WallThickness = 2;
 // The dart before its 0.6 scale, its tip at the top: a thin shaft, so a full trunk still has room.
@@ -158,18 +159,7 @@ void BuildDarts(engine::Scene&) {
         {Players::Green, -7.5f}, {Players::Red, -2.5f}, {Players::Pink, 2.5f}, {Players::Blue, 7.5f}};
     for (const auto& [colour, x] : throwers) MakeThrower(*level, colour, x);
 
-    auto* rigGo = GameObject::Create("Camera Rig");
-    rigGo->transform().SetPosition({0, 0, -10});
-    auto* camGo = GameObject::Create("Main Camera", &rigGo->transform());
-    camGo->SetTag("MainCamera");
-    auto* cam = camGo->AddComponent<engine::Camera>();
-    cam->orthographicSize = ViewHalfHeight;
-    auto* rig = rigGo->AddComponent<Framework::CameraFollow>();
-    rig->body = &rigGo->transform();
-    rig->cam = cam;
-    rig->minMaxSize = {ViewHalfHeight, ViewHalfHeight};
-    rig->useLockedPosition = true;
-    rig->lockedPosition = {0, 0, -10};
+    OneButton::MakeFixedCameraRig(ViewHalfHeight);
 }
 
 static LevelRegistrar reg("Darts", {{"Darts", &BuildDarts}});

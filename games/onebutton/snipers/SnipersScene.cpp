@@ -15,6 +15,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
+#include "games/onebutton/FixedCamera.h"
 #include "games/onebutton/snipers/Snipers.h"
 #include "games/onebutton/snipers/SnipersScene.h"
 #include "ui/UIFactory.h"
@@ -34,7 +35,7 @@ using General::Enums::AllPlayers;
 constexpr float IslandX = 9;
 constexpr float IslandY = 5;
 constexpr float IslandRadius = 2.8f;  // inside the 3 units of the shortest shot: a quick tap lands in the water
-constexpr float ViewHalfHeight = 8;
+constexpr float ViewHalfHeight = 10;  // the islands clear of the seats' score areas
 // Each swing arc holds the bearings of the three other islands, with this much to spare.
 constexpr float ArcMargin = 15;
 
@@ -164,8 +165,10 @@ Cannon* MakeCannon(const Place& place) {
     auto* seatPoint = SceneChild("Spawn Point", &swing->transform());
     seatPoint->transform().SetLocalScale({0.7f, 0.7f, 1});
     cannon->spawnPoint = &seatPoint->transform();
-    // The health bar above the island, upright whatever the swing.
-    auto* healthBack = SceneChild("Health", &go->transform(), {0, IslandRadius + 0.1f, 0});
+    // The health bar on the island's side toward the middle, clear of the seat's score area,
+    // upright whatever the swing.
+    const float side = place.at.y > 0 ? -1.f : 1.f;
+    auto* healthBack = SceneChild("Health", &go->transform(), {0, side * (IslandRadius + 0.1f), 0});
     AddSizedSprite(healthBack, "game/snipers_health_back", {2, 0.3f}, {100, 16}, CannonOrder + 3);
     auto* healthFill = SceneChild("Fill", &healthBack->transform());
     cannon->healthBar = AddSizedSprite(healthFill, "game/snipers_health_fill", {1.9f, 0.2f}, {100, 12}, CannonOrder + 4, seat);
@@ -248,19 +251,7 @@ void BuildSnipers(engine::Scene&) {
     }
     level->shark = MakeShark();
 
-    auto* rigGo = GameObject::Create("Camera Rig");
-    rigGo->transform().SetPosition({0, 0, -10});
-    auto* camGo = GameObject::Create("Main Camera", &rigGo->transform());
-    camGo->SetTag("MainCamera");
-    auto* cam = camGo->AddComponent<engine::Camera>();
-    cam->orthographicSize = ViewHalfHeight;
-    auto* rig = rigGo->AddComponent<Framework::CameraFollow>();
-    rig->body = &rigGo->transform();
-    rig->cam = cam;
-    rig->minMaxSize = {ViewHalfHeight, ViewHalfHeight};
-    rig->useLockedPosition = true;
-    rig->lockedPosition = {0, 0, -10};
-    rig->useReturnFromShake = true;
+    OneButton::MakeFixedCameraRig(ViewHalfHeight);
 }
 
 static LevelRegistrar reg("Snipers", {{"Snipers", &BuildSnipers}});

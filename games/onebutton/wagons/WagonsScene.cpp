@@ -15,6 +15,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "games/onebutton/FixedCamera.h"
 #include "games/onebutton/wagons/Wagons.h"
 #include "games/onebutton/wagons/WagonsScene.h"
 #include "ui/UIFactory.h"
@@ -274,19 +275,7 @@ void BuildWagons(engine::Scene&) {
         level->bots.emplace_back(bot);
     }
 
-    auto* rigGo = GameObject::Create("Camera Rig");
-    rigGo->transform().SetPosition({0, 0, -10});
-    auto* camGo = GameObject::Create("Main Camera", &rigGo->transform());
-    camGo->SetTag("MainCamera");
-    auto* cam = camGo->AddComponent<engine::Camera>();
-    cam->orthographicSize = ViewHalfHeight;
-    auto* rig = rigGo->AddComponent<Framework::CameraFollow>();
-    rig->body = &rigGo->transform();
-    rig->cam = cam;
-    rig->minMaxSize = {ViewHalfHeight, ViewHalfHeight};
-    rig->useLockedPosition = true;
-    rig->lockedPosition = {0, 0, -10};
-    rig->useReturnFromShake = true;
+    OneButton::MakeFixedCameraRig(ViewHalfHeight);
 }
 
 static LevelRegistrar reg("Wagons", {{"Wagons", &BuildWagons}});
