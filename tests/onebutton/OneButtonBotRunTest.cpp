@@ -30,6 +30,7 @@ struct Row {
     double cap;              // simulated seconds
     Watch watch;
     std::string widget = {};  // the name of the game's own widget in each seat's score area
+    bool survival = true;     // the seats still in rank first (else points rank, out or not)
 };
 
 // Barrels: every ball is back in its pool within 6 s of its shot.
@@ -59,7 +60,7 @@ const std::vector<Row>& Rows() {
     static const std::vector<Row> rows = {
         {"Barrels", {2, 3, 4}, 300, WatchBarrelBalls},
         {"Snipers", {2, 3, 4}, 300, nullptr, "Power Bar"},
-        {"Darts", {1, 2, 3, 4}, 300, nullptr},
+        {"Darts", {1, 2, 3, 4}, 300, nullptr, {}, false},
     };
     return rows;
 }
@@ -222,7 +223,7 @@ TEST_F(OneButtonBotRunTest, AScriptedPersonPlaysWithBots) {
         const auto* levels = General::Common::DataManager::Existing()->GetLevels();
         EXPECT_EQ(out.coins, person->rank == 0 ? levels->GetPrize(row.id) : 0) << out.Summary();
         ExpectRanksFollowResults(out);
-        if (out.skipsPressed) {
+        if (out.skipsPressed && row.survival) {
             EXPECT_GT(person->rank, 0);
         }
     }

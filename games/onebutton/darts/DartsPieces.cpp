@@ -23,7 +23,25 @@ void Dart::Launch() {
 
 // A dart waiting at its thrower is not in play yet: only a thrown one is judged.
 void Dart::OnCollisionEnter2D(const engine::Collision2D& collision) {
-    if (_launched && collision.collider) Pass(*collision.collider);
+    engine::Collider2D* other = collision.collider;
+    if (!_launched || _passed || !other) return;
+    if (!_contact) {
+        _contact = other;
+        if (auto* rb = rigidBody.Get()) {
+            rb->SetBodyType(engine::RigidbodyType2D::Kinematic);
+            rb->SetVelocity({});
+            rb->SetAngularVelocity(0);
+        }
+    } else if (_contact->gameObject().CompareTag("Finish") && !other->gameObject().CompareTag("Finish")) {
+        _contact = other;
+    }
+}
+
+void Dart::Judge() {
+    if (_passed || !_contact) return;
+    engine::Collider2D* other = _contact.Get();
+    _contact = nullptr;
+    if (other) Pass(*other);
 }
 
 void Dart::Pass(engine::Collider2D& other) {

@@ -32,11 +32,20 @@ public:
 
     // A force along the dart's up direction, once.
     void Launch();
+    // The first physics step with a contact stops the dart; its contacts are judged once the
+    // step is over, whatever order the engine reported them in (see Judge).
     void OnCollisionEnter2D(const engine::Collision2D& collision) override;
+    void FixedUpdate() override { Judge(); }
+    void Update() override { Judge(); }
     // The judgement of the first collision with that collider.
     void Pass(engine::Collider2D& other);
 
 private:
+    // A contact with anything but the trunk outweighs one with the trunk in the same step: the
+    // dart struck what stands on the trunk's face.
+    void Judge();
+
+    engine::Ref<engine::Collider2D> _contact;  // the contact to judge, from the first step
     bool _launched = false;
     bool _passed = false;
     bool _stuck = false;
