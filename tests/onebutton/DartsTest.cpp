@@ -8,6 +8,7 @@
 #include "core/Global.h"
 #include "core/SaveManager.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/physics/Collision2D.h"
 #include "games/onebutton/darts/Darts.h"
 #include "tests/arena/ArenaFixture.h"
 
@@ -123,6 +124,34 @@ TEST_F(DartsTest, OnlyTheFirstCollisionCountsAndADartOnADartFails) {
     Frames(40);
     EXPECT_NEAR(second->Body()->localScale().x, 0.45f, 1e-3);
     EXPECT_EQ(Level().State(), MatchState::Running);  // Green still throws
+}
+
+// Contacts reported in one physics step are judged together, whatever their order: a dart
+// that touches the trunk and a stuck dart at once has struck the stuck dart.
+TEST_F(DartsTest, ADartTouchingTheTrunkAndAStuckDartAtOnceFails) {
+    ASSERT_TRUE(PlayDarts({false, false}));
+    D::Darter& blue = DarterOf(Players::Blue);
+    D::Dart* first = blue.Loaded();
+    blue.Click();
+    first->Pass(*TrunkCollider());
+    for (bool trunkFirst : {true, false}) {
+        D::Darter& thrower = DarterOf(trunkFirst ? Players::Blue : Players::Green);
+        D::Dart* dart = thrower.Loaded();
+        ASSERT_TRUE(dart);
+        thrower.Click();
+        engine::Collision2D onTrunk, onDart;
+        onTrunk.collider = TrunkCollider();
+        onDart.collider = first->polygonCollider.Get();
+        dart->OnCollisionEnter2D(trunkFirst ? onTrunk : onDart);
+        dart->OnCollisionEnter2D(trunkFirst ? onDart : onTrunk);
+        EXPECT_FALSE(dart->Passed());  // judged after the step
+        Frames(1);
+        EXPECT_TRUE(dart->Passed());
+        EXPECT_FALSE(dart->Stuck()) << trunkFirst;
+    }
+    EXPECT_EQ(SeatOf(Players::Blue).score, 1);
+    EXPECT_TRUE(SeatOf(Players::Blue).dead);
+    EXPECT_TRUE(SeatOf(Players::Green).dead);
 }
 
 TEST_F(DartsTest, ADartPastTheTrunkFailsOnTheWall) {
