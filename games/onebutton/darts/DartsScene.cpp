@@ -36,8 +36,8 @@ constexpr float TrunkRadius = 3;
 constexpr float ThrowersY = -5.2f;
 constexpr float WallThickness = 2;
 // The dart before its 0.6 scale, its tip at the top: a thin shaft, so a full trunk still has room.
-constexpr float DartLength = 1.4f;
-constexpr float DartWidth = 0.16f;
+constexpr float DartLength = 1.0f;
+constexpr float DartWidth = 0.12f;
 // The bot's node stands this far up the throw line from the loaded dart's tip.
 constexpr float BotAhead = 0.8f;
 
