@@ -117,8 +117,9 @@ void AppScenes::SetServices(std::function<MobileServices()> make) { ServicesMake
 
 void AppScenes::Register() {
     // The world's sorting layers, back to front: the ground with what lies on it, the lower
-    // faces of walls, the default band of pawns and wall tops, then what flies over them all.
-    engine::SortingLayers::SetLayers({"Ground", "Down", "Middle", "Default", "Flight"});
+    // faces of walls, the default band of pawns and wall tops, lobbed balls among and above the
+    // characters, then what flies over them all.
+    engine::SortingLayers::SetLayers({"Ground", "Down", "Middle", "Default", "Middle Character", "Upper Character", "Flight"});
     UI::UIRoot::RegisterTemplates();
     engine::SceneManager::Register(Bootstrap, &BuildBootstrap);
     engine::SceneManager::Register(Empty, [](engine::Scene&) {});

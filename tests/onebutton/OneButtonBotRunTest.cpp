@@ -33,7 +33,9 @@ struct Row {
     std::vector<int> seats;  // bot counts
     double cap;              // simulated seconds
     Watch watch;
-    RankCheck ranks;         // none: by the times of the results
+    RankCheck ranks = nullptr;  // none: by the times of the results
+    std::string widget = {};    // the name of the game's own widget in each seat's score area
+    bool survival = true;       // the seats still in rank first (else points rank, out or not)
 };
 
 // Barrels: every ball is back in its pool within 6 s of its shot.
@@ -110,22 +112,32 @@ void ExpectRanksFollowPoints(const BotRun::Result& out) {
 
 const std::vector<Row>& Rows() {
     static const std::vector<Row> rows = {
-        {"Barrels", {2, 3, 4}, 300, WatchBarrelBalls, nullptr},
+        {"Barrels", {2, 3, 4}, 300, WatchBarrelBalls},
         {"Music", {1, 2, 3, 4}, 180, nullptr, ExpectRanksFollowPoints},
         {"WaterKing", {2, 3, 4}, 300, nullptr, ExpectRanksFollowPoints},
         {"Boomerangs", {1, 2, 3, 4}, 90, WatchBoomerangsTimer, ExpectTimedRanksFollowPoints},
+        {"Snipers", {2, 3, 4}, 300, nullptr, nullptr, "Power Bar"},
+        {"Darts", {1, 2, 3, 4}, 300, nullptr, nullptr, {}, false},
     };
     return rows;
 }
 
-// Ranks follow the results: the seats still in at the end first, then the later out first;
-// equal times share a rank.
+// The order of a result text, higher first: a time ("mm:ss.ff"), a count of points, or endless
+// for a seat still in at the end.
+double OrderKey(const std::string& text) {
+    const double t = ResultSeconds(text);
+    if (t >= 0) return t;
+    char* end = nullptr;
+    const long points = std::strtol(text.c_str(), &end, 10);
+    if (end != text.c_str() && *end == '\0') return double(points);
+    return 1e9;
+}
+
+// Ranks follow the results: the seats still in at the end first, then the later out first (or
+// the more points first); equal results share a rank.
 void ExpectRanksFollowResults(const BotRun::Result& out) {
-    std::vector<std::pair<double, int>> order;  // (time, rank); survivors count as endless
-    for (const auto& p : out.game.players) {
-        const double t = ResultSeconds(p.result);
-        order.emplace_back(t < 0 ? 1e9 : t, p.rank);
-    }
+    std::vector<std::pair<double, int>> order;  // (order key, rank)
+    for (const auto& p : out.game.players) order.emplace_back(OrderKey(p.result), p.rank);
     std::sort(order.begin(), order.end(), [](auto& a, auto& b) { return a.first > b.first; });
     for (std::size_t i = 1; i < order.size(); ++i) {
         if (order[i].first == order[i - 1].first) {
@@ -154,9 +166,17 @@ TEST_F(OneButtonBotRunTest, BotsEndByTheirOwnRuleOnceAlsoAfterAPause) {
                 // A pause of two seconds at a moment the seed picks.
                 const double pauseAt = 3 + request.seed % 7;
                 int pauses = 0;
-                // The score areas of the in-game screen, as the level found them.
+                // The score areas of the in-game screen, as the level found them, less the
+                // game's own widgets; and the most widgets one area held at once.
                 engine::Ref<UI::Screens::ScreenGame> shown;
                 std::vector<std::pair<engine::Ref<engine::Transform>, int>> areas;
+                const auto widgets = [&row](engine::Transform& area) {
+                    int n = 0;
+                    for (int i = 0; i < area.childCount(); ++i)
+                        n += !row.widget.empty() && area.GetChild(i)->gameObject().Name() == row.widget;
+                    return n;
+                };
+                int mostWidgets = 0;
                 request.onFrame = [&](double t) {
                     if (watch) watch(t);
                     auto* level = Games::Level::Existing();
@@ -167,8 +187,10 @@ TEST_F(OneButtonBotRunTest, BotsEndByTheirOwnRuleOnceAlsoAfterAPause) {
                         for (Players colour : General::Enums::AllPlayers)
                             if (auto* data = screen->DataOf(colour); data && data->scores)
                                 if (auto* area = data->scores->transform().parent())
-                                    areas.emplace_back(area, area->childCount());
+                                    areas.emplace_back(area, area->childCount() - widgets(*area));
                     }
+                    for (auto& [area, count] : areas)
+                        if (area) mostWidgets = std::max(mostWidgets, widgets(*area));
                     if (pauses == 0 && t >= pauseAt) {
                         screen->Pause(true);
                         ++pauses;
@@ -190,12 +212,18 @@ TEST_F(OneButtonBotRunTest, BotsEndByTheirOwnRuleOnceAlsoAfterAPause) {
                 else ExpectRanksFollowResults(out);
                 EXPECT_EQ(engine::Time::timeScale(), 1.f);
                 EXPECT_TRUE(trouble.empty()) << trouble;
-                // This family's games make no widgets of their own yet: the areas hold what they held.
+                // One widget per seated colour, and only while the level lives; the areas keep
+                // what else they held.
                 EXPECT_FALSE(areas.empty());
+                EXPECT_EQ(mostWidgets, row.widget.empty() ? 0 : 1);
+                const int perSeat = row.widget.empty() || !Games::Level::Existing() ? 0 : 1;
+                int left = 0;
                 for (auto& [area, count] : areas) {
                     ASSERT_TRUE(area);
-                    EXPECT_EQ(area->childCount(), count);
+                    EXPECT_EQ(area->childCount() - widgets(*area), count);
+                    left += widgets(*area);
                 }
+                EXPECT_EQ(left, perSeat * bots);
             }
 }
 
@@ -254,7 +282,7 @@ TEST_F(OneButtonBotRunTest, AScriptedPersonPlaysWithBots) {
         EXPECT_EQ(out.coins, person->rank == 0 ? levels->GetPrize(row.id) : 0) << out.Summary();
         if (row.ranks) row.ranks(out);
         else ExpectRanksFollowResults(out);
-        if (out.skipsPressed) {
+        if (out.skipsPressed && row.survival) {
             EXPECT_GT(person->rank, 0);
         }
     }
