@@ -124,6 +124,8 @@ TEST_F(BattleCityHeadlessTest, TheTanksRulesInAMatchOfPeople) {
         bool armorKept = false, armorDropsToPower = false;
         bool pickupOnce = false;
         bool botChoices = false;
+        bool turnGate = false;
+        std::vector<bool> stuck;
         int navJobs = -1;
         bool withAIs = true;
     };
@@ -191,6 +193,26 @@ TEST_F(BattleCityHeadlessTest, TheTanksRulesInAMatchOfPeople) {
                                !bot->WantsToShoot("Obstacle", 6, brick, 99) && !bot->WantsToShoot("Obstacle", 3, steel, 99) &&
                                level->CanDestroyTile(steel, true);
         }
+        if (f == 300) {
+            // The turn gate, in the open top lane: on the 0.5 grid (within 0.05), half a unit past the
+            // last turn or after 10 refusals.
+            auto* bot = level->FindBot(Players::Blue);
+            auto at = [blue](float x, float y) { blue->transform().SetPosition({x, y, 0}); };
+            bot->SetState(Games::BattleCity::TankAI::State::Patrol);
+            at(0.6f, 6);
+            bot->Steer({1, 0});
+            const bool first = bot->ActiveDirection().x == 1;
+            bot->Steer({0, 1});
+            const bool offGrid = bot->ActiveDirection().x == 1 && bot->TurnTries() == 1;
+            at(0.52f, 6);
+            bot->Steer({0, 1});
+            const bool onGrid = bot->ActiveDirection().y == 1 && bot->TurnTries() == 0;
+            for (int i = 0; i < 11; ++i) bot->Steer({1, 0});
+            const bool refused = bot->ActiveDirection().y == 1 && bot->TurnTries() == 11;
+            bot->Steer({1, 0});
+            seen->turnGate = first && offGrid && onGrid && refused && bot->ActiveDirection().x == 1;
+        }
+        if (f == 312 || f == 325 || f == 360) seen->stuck.push_back(level->FindBot(Players::Blue)->IsStuck());
         if (f == 420) {
             // Two bullets in one step: one out, one kill.
             green->Damage(Players::Blue);
@@ -215,6 +237,9 @@ TEST_F(BattleCityHeadlessTest, TheTanksRulesInAMatchOfPeople) {
     EXPECT_TRUE(seen->armorDropsToPower);
     EXPECT_TRUE(seen->pickupOnce);
     EXPECT_TRUE(seen->botChoices);
+    EXPECT_TRUE(seen->turnGate);
+    // Standing still: the reference point moves to the tank, the clock starts, and past 0.5 s it is stuck.
+    EXPECT_EQ(seen->stuck, (std::vector<bool>{false, false, true}));
 }
 
 TEST_F(BattleCityHeadlessTest, TheMeshFollowsTheWallsAtMostEveryTwoSeconds) {
