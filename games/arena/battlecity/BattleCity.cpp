@@ -137,14 +137,20 @@ engine::Routine BattleCity::GenerateMap() {
 
 engine::Routine BattleCity::Race(engine::Task<bool> job, float timeout, std::shared_ptr<bool> result) {
     const double deadline = engine::Time::unscaledTimeAsDouble() + double(timeout);
-    co_await engine::Until([job, deadline] { return job.IsCompleted() || engine::Time::unscaledTimeAsDouble() >= deadline; });
+    auto decided = engine::Until([job, deadline] { return job.IsCompleted() || engine::Time::unscaledTimeAsDouble() >= deadline; });
+    co_await decided;
     *result = job.IsCompleted() && !job.IsFaulted() && job.Result();
 }
 
 engine::Routine BattleCity::NavMeshBuild(bool full, float timeout) {
     engine::Ref<BattleCity> self(this);
     auto landed = std::make_shared<bool>(false);
-    if (auto* s = surface.Get()) co_await Race(full ? s->BuildAsync() : s->UpdateAsync(), timeout, landed);
+    if (auto* s = surface.Get()) {
+        // A named task: a temporary inside the awaited call would be destroyed twice.
+        engine::Task<bool> job = full ? s->BuildAsync() : s->UpdateAsync();
+        auto race = Race(job, timeout, landed);
+        co_await std::move(race);
+    }
     if (!self) co_return;
     if (*landed) {
         _navMeshDirty = false;
@@ -212,7 +218,8 @@ engine::Routine BattleCity::BonusControl() {
     std::vector<Vec2> opening;
     for (std::size_t i = 0; i < _players.size(); ++i) {
         auto found = std::make_shared<std::optional<Vec2>>();
-        co_await SearchPoint(Rules::CornerArea(_players[i].player), found);
+        auto search = SearchPoint(Rules::CornerArea(_players[i].player), found);
+        co_await std::move(search);
         if (*found) opening.push_back(**found);
     }
     for (Vec2 p : opening) {
@@ -222,7 +229,8 @@ engine::Routine BattleCity::BonusControl() {
     while (gameObject().activeInHierarchy()) {
         if (int(BonusPositions().size()) < bonusMax) {
             auto found = std::make_shared<std::optional<Vec2>>();
-            co_await SearchPoint(Rules::MapPoints(), found);
+            auto search = SearchPoint(Rules::MapPoints(), found);
+            co_await std::move(search);
             if (*found) spawnAt(**found);
         }
         co_await Rules::Wait(engine::Random::Range(bonusSpawnRange.x, bonusSpawnRange.y));

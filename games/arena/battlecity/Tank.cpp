@@ -40,7 +40,8 @@ engine::Routine Tank::Init(std::string characterId, engine::Ref<UI::Joystick> jo
     SetWaterStatus(false);
     // The engine sound loads on the side: a match never waits for audio.
     if (auto* motor = motorAudioSource.Get(); motor && !motor->clip()) StartRoutine(LoadMotor());
-    co_await ArenaPawn::Init(std::move(characterId), std::move(joystick));
+    auto setUp = ArenaPawn::Init(std::move(characterId), std::move(joystick));
+    co_await std::move(setUp);
     co_await engine::NextFrame();
 }
 
