@@ -1,6 +1,6 @@
 // The arena family's costs: Bombers' grid refresh with bombs lying about (danger map, occupant
 // summary and the bots' flat copies), a chain of bombs going off in one blast, one run of each
-// of the bot's searches, and whole matches of four hard bots (Bombers, Tanks, Break).
+// of the bot's searches, and whole matches of four hard bots (Bombers, Tanks, Break, BattleCity).
 #include <benchmark/benchmark.h>
 
 #include "bench/HeadlessMatch.h"
@@ -150,7 +150,7 @@ BENCHMARK(BM_BomberFindTargetJob)->Args({13, 11})->Args({31, 31})->Unit(benchmar
 BENCHMARK(BM_BomberCheckSafeZone)->Args({13, 11})->Args({31, 31})->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
-    bench::RegisterFourBots("FourHardBots", {"Bombers", "Tanks", "Break"});
+    bench::RegisterFourBots("FourHardBots", {"Bombers", "Tanks", "Break", "BattleCity"});
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

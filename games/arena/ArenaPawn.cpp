@@ -28,7 +28,8 @@ engine::Routine ArenaPawn::SetUp(engine::Ref<ArenaPawn> self, std::string charac
     self->gameObject().SetActive(true);
     const Players colour = self->player;
     auto loaded = std::make_shared<engine::Ref<Avatar>>();
-    co_await LoadAvatar(characterId, engine::Ref<engine::Transform>(self->AvatarAnchor()), colour, loaded);
+    if (self->LoadsAvatar())
+        co_await LoadAvatar(characterId, engine::Ref<engine::Transform>(self->AvatarAnchor()), colour, loaded);
     if (!self) co_return;
     ArenaPawn& pawn = *self;
     pawn._avatar = *loaded;

@@ -67,6 +67,8 @@ protected:
     virtual void PlaceAvatar(Avatar& /*avatar*/) {}
     // Game-specific state reset at the end of the set-up.
     virtual void ResetState() {}
+    // Whether the set-up loads the seat's avatar; a pawn that draws itself says no.
+    virtual bool LoadsAvatar() const { return true; }
 
     // The game's reactions to the input; called only while play runs, except OnRelease, which
     // runs on every release (after the input was cleared) with `playing` telling which.

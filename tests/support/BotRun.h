@@ -70,6 +70,7 @@ public:
         std::optional<double> skipAfter;   // press the offered skip after this many seconds
         double settleSeconds = 3;          // frames run after the results, to catch a late second end
         std::function<void()> afterBoot;   // e.g. catalogue records of a level of the tests
+        bool keepPreferences = false;      // play on the preferences an earlier run stored
     };
     struct Result {
         bool ended = false;                // a Game reached the challenge
@@ -120,6 +121,11 @@ private:
     static Result Run(const Request& request) {
         Result out;
         engine::World::Reset();
+        if (!request.keepPreferences) {
+            // A seed replays whatever an earlier run of the same data folder stored.
+            engine::Preferences::DeleteAll();
+            engine::Preferences::Save();
+        }
         engine::Random::Seed(request.seed);
         engine::Clock::SetFixed(engine::DateTime::FromParts(2026, 3, 10, 20, 0, 0));
         General::Common::AppScenes::SetServices([] { return General::Common::MobileServices::Neutral(); });
