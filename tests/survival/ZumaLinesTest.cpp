@@ -101,6 +101,40 @@ protected:
     ZumaDriver* driver = nullptr;
 };
 
+// The four spirals fit a view of size 6 (16:9), one in each quarter: balls on neighbouring rings
+// or on another seat's path never touch, and each path ends 1.5 from its spiral's centre.
+TEST(ZumaPathsTest, FourSpiralsEachInItsQuarterApartFromEveryOther) {
+    const auto paths = ZumaPaths();
+    ASSERT_EQ(paths.size(), 4u);
+    std::vector<std::vector<engine::Vec2>> samples(4);
+    for (std::size_t s = 0; s < 4; ++s) {
+        const float length = paths[s].Length();
+        EXPECT_GT(length, 24) << s;
+        EXPECT_LT(length, 30) << s;
+        for (float d = 0; d <= length; d += 0.1f) samples[s].push_back(paths[s].PointAtDistance(d));
+        const engine::Vec2 centre = ZumaSpiralCentre(int(s));
+        const engine::Vec2 end = paths[s].PointAt(1);
+        EXPECT_NEAR(std::hypot(end.x - centre.x, end.y - centre.y), 1.5f, 0.1f) << s;
+        EXPECT_EQ(centre.x < 0, s % 2 == 0);
+        EXPECT_EQ(centre.y > 0, s < 2);
+    }
+    float sameRing = 100, otherPath = 100, edge = 100;
+    for (std::size_t s = 0; s < 4; ++s) {
+        const auto& a = samples[s];
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            edge = std::min({edge, 10.67f - std::fabs(a[i].x), 6 - std::fabs(a[i].y)});
+            // Points further apart along the path than a ring's bend are on different rings.
+            for (std::size_t j = i + 30; j < a.size(); ++j)
+                sameRing = std::min(sameRing, std::hypot(a[i].x - a[j].x, a[i].y - a[j].y));
+            for (std::size_t t = s + 1; t < 4; ++t)
+                for (const auto& q : samples[t]) otherPath = std::min(otherPath, std::hypot(a[i].x - q.x, a[i].y - q.y));
+        }
+    }
+    EXPECT_GE(sameRing, 0.9f);
+    EXPECT_GE(otherPath, 1.0f);
+    EXPECT_GE(edge, 0.375f);  // whole balls on screen
+}
+
 TEST_F(ZumaLinesTest, SetUpGivesEachSeatAStandingChainOfOneBall) {
     Build();
     lines->Initialize(Seats);

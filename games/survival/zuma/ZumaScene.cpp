@@ -30,16 +30,27 @@ constexpr int BallOrder = 0, EffectOrder = 100;
 float SignedPower(float v, float e) { return std::copysign(std::pow(std::fabs(v), e), v); }
 
 engine::Spline Spiral(engine::Vec2 centre, float outward) {
-    std::vector<engine::Vec2> points;
     const float e = 2 / Roundness;
-    for (float a = 0;; a += AngleStep) {
+    const auto local = [e](float a) {
         const float r = OuterRadius - RingGap * a / (2 * std::numbers::pi_v<float>);
-        const engine::Vec2 local{(Straight + r) * SignedPower(std::cos(a), e), r * SignedPower(std::sin(a), e)};
-        // Left quarters start on the left edge, right ones on the right; the top quarters turn
-        // one way and the bottom ones the other, so all four mirror each other.
-        points.push_back({centre.x + outward * local.x, centre.y + (centre.y > 0 ? local.y : -local.y)});
-        if (a > std::numbers::pi_v<float> && std::hypot(local.x, local.y) <= EndFromCentre) break;
-    }
+        return engine::Vec2{(Straight + r) * SignedPower(std::cos(a), e), r * SignedPower(std::sin(a), e)};
+    };
+    // Left quarters start on the left edge, right ones on the right; the top quarters turn one
+    // way and the bottom ones the other, so all four mirror each other.
+    const auto world = [&](engine::Vec2 l) {
+        return engine::Vec2{centre.x + outward * l.x, centre.y + (centre.y > 0 ? l.y : -l.y)};
+    };
+    const auto inside = [&](float a) {
+        const engine::Vec2 l = local(a);
+        return a > std::numbers::pi_v<float> && std::hypot(l.x, l.y) < EndFromCentre;
+    };
+    std::vector<engine::Vec2> points;
+    float a = 0;
+    for (; !inside(a); a += AngleStep) points.push_back(world(local(a)));
+    // The end exactly at its distance from the centre, between the last step and this one.
+    float lo = a - AngleStep, hi = a;
+    for (int i = 0; i < 24; ++i) (inside((lo + hi) / 2) ? hi : lo) = (lo + hi) / 2;
+    points.push_back(world(local(lo)));
     return engine::Spline(std::move(points), false, engine::SplineKind::CatmullRom);
 }
 
