@@ -286,7 +286,7 @@ void AppendBall(Mesh& mesh, Vec2 centre, float radius, engine::Color c, float he
     const float a = heading * std::numbers::pi_v<float> / 180.f;
     const Vec2 u{std::cos(a), std::sin(a)}, v{-u.y, u.x};
     const float phase = rolled - std::floor(rolled);
-    const float along = radius * std::cos(std::numbers::pi_v<float> * phase);
+    const float along = -radius * std::cos(std::numbers::pi_v<float> * phase);  // over the top, back to front
     const float half = radius * 0.2f;
     const float x0 = std::clamp(along - half, -radius, radius), x1 = std::clamp(along + half, -radius, radius);
     const auto chord = [radius](float x) { return std::sqrt(std::max(radius * radius - x * x, 0.f)); };
