@@ -41,9 +41,9 @@ constexpr float FinishHalfHeight = 10.5f;
 constexpr float FinishDepth = 4;
 constexpr float ViewHalfHeight = 8.2f;
 constexpr float BallSize = 0.4f;
-// Ahead of the large box (half depth 0.55) by more than a ball's radius: a ball is never born
+// Ahead of the large box (half depth 0.725) by more than a ball's radius: a ball is never born
 // inside its own wagon.
-constexpr float MuzzleAhead = 0.95f;
+constexpr float MuzzleAhead = 1.0f;
 
 // Sorting orders: ground, rail, shadows, pickups, wagons (avatar above), balls, effects.
 constexpr int GroundOrder = -100;
@@ -54,11 +54,14 @@ constexpr int WagonOrder = -10;
 constexpr int BallOrder = 40;
 constexpr int EffectOrder = 45;
 
-// Small, Medium and Large: the drawn body, the side smoke's offset and the trigger box.
+// Small, Medium and Large: the drawn body, the side smoke's offset and the trigger box. A ball
+// needs 0.66 s to cross the ring, in which a wagon runs 2 units on: bots below Hard aim where a
+// rival is, not where it will be, so two bots left alone could miss each other for many minutes
+// with wagons a unit long. At these lengths every match of bots ends within about eight.
 const std::vector<WagonSizeData> Sizes = {
-    {WagonSize::Small, {0.8f, 0.6f}, 0.4f, {0.8f, 0.6f}},
-    {WagonSize::Medium, {1.1f, 0.8f}, 0.55f, {1.1f, 0.8f}},
-    {WagonSize::Large, {1.5f, 1.1f}, 0.75f, {1.5f, 1.1f}},
+    {WagonSize::Small, {1.05f, 0.8f}, 0.5f, {1.05f, 0.8f}},
+    {WagonSize::Medium, {1.45f, 1.05f}, 0.7f, {1.45f, 1.05f}},
+    {WagonSize::Large, {1.95f, 1.45f}, 0.95f, {1.95f, 1.45f}},
 };
 
 template <class T>
@@ -256,7 +259,7 @@ void BuildWagons(engine::Scene&) {
     };
     level->dieEffectPrefab = [](engine::Transform* p) { return MakeWreck(p); };
     level->bonusPrefab = [](engine::Transform* p) { return MakeBonus(p); };
-    // As many as may lie at once; a spawn every 4 to 7 s: four bots end in one to two minutes.
+    // As many as may lie at once; a spawn every 4 to 7 s.
     level->bonusCount = 2;
     level->bonusCap = 2;
     level->bonusSpawnCooldown = {4, 7};
@@ -270,7 +273,9 @@ void BuildWagons(engine::Scene&) {
         auto* bot = botGo->AddComponent<WagonAI>();
         bot->player = colour;
         bot->wagon = wagon;
-        bot->tryCooldown = {0.6f, 1.4f};
+        // A shot every 0.3 to 0.6 s while a rival is in line, as fast as the three balls and
+        // their reload allow: a pair of bots firing at each other soon has one ball get through.
+        bot->tryCooldown = {0.3f, 0.6f};
         level->bots.emplace_back(bot);
     }
 
