@@ -56,6 +56,7 @@ std::function<void(double)> WatchBarrelBalls(std::string& trouble) {
 const std::vector<Row>& Rows() {
     static const std::vector<Row> rows = {
         {"Barrels", {2, 3, 4}, 300, WatchBarrelBalls},
+        {"Wagons", {2, 3, 4}, 300, nullptr},
     };
     return rows;
 }
@@ -93,8 +94,9 @@ TEST_F(OneButtonBotRunTest, BotsEndByTheirOwnRuleOnceAlsoAfterAPause) {
                 SCOPED_TRACE(row.id + ", " + std::to_string(bots) + " bots, difficulty " + std::to_string(int(difficulty)));
                 std::string trouble;
                 const auto watch = row.watch ? row.watch(trouble) : nullptr;
-                // A pause of two seconds at a moment the seed picks.
-                const double pauseAt = 3 + request.seed % 7;
+                // A pause of two seconds at a moment the seed picks, early enough for four hard
+                // bots of Wagons, who may be done in ten seconds.
+                const double pauseAt = 1 + 0.5 * (request.seed % 5);
                 int pauses = 0;
                 // The score areas of the in-game screen, as the level found them.
                 engine::Ref<UI::Screens::ScreenGame> shown;
@@ -131,7 +133,8 @@ TEST_F(OneButtonBotRunTest, BotsEndByTheirOwnRuleOnceAlsoAfterAPause) {
                 ExpectRanksFollowResults(out);
                 EXPECT_EQ(engine::Time::timeScale(), 1.f);
                 EXPECT_TRUE(trouble.empty()) << trouble;
-                // This family's games make no widgets of their own yet: the areas hold what they held.
+                // A game's own widgets (Wagons' ammunition rows) are made before play; a pause
+                // and its resume add none and drop none.
                 EXPECT_FALSE(areas.empty());
                 for (auto& [area, count] : areas) {
                     ASSERT_TRUE(area);
