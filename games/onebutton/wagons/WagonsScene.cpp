@@ -15,6 +15,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "games/onebutton/CannonScene.h"
 #include "games/onebutton/wagons/Wagons.h"
 #include "games/onebutton/wagons/WagonsScene.h"
 #include "ui/UIFactory.h"
@@ -66,26 +67,12 @@ const std::vector<WagonSizeData> Sizes = {
 
 template <class T>
 GameObject* MakeBall(engine::Transform* parent, const char* name, const char* sprite) {
-    auto* go = GameObject::Create(name, parent);
-    go->SetTag("Ball");
-    AddSizedSprite(SceneChild("Look", &go->transform()), sprite, {BallSize, BallSize}, {64, 64}, BallOrder);
-    auto* ball = go->AddComponent<T>();
-    ball->rigidBody2D = KinematicBody(go);
-    auto* c = go->AddComponent<engine::CircleCollider2D>();
-    c->SetRadius(BallSize / 2);
-    c->SetTrigger(true);
-    ball->collider2d = c;
-    return go;
+    return &OneButton::MakeRoundBall<T>(parent, name, sprite, BallSize, BallOrder)->gameObject();
 }
 
 template <class Effect>
 GameObject* MakePuff(engine::Transform* parent, const char* name, const char* sprite, Vec2 size) {
-    auto* go = GameObject::Create(name, parent);
-    auto* effect = go->AddComponent<Effect>();
-    auto* holder = SceneChild("Puff", &go->transform());
-    effect->look = &holder->transform();
-    AddSizedSprite(SceneChild("Look", &holder->transform()), sprite, size, {64, 64}, EffectOrder);
-    return go;
+    return OneButton::MakePuff<Effect>(parent, name, sprite, size, EffectOrder);
 }
 
 GameObject* MakeWreck(engine::Transform* parent) {
@@ -96,27 +83,16 @@ GameObject* MakeWreck(engine::Transform* parent) {
 }
 
 GameObject* MakeBonus(engine::Transform* parent) {
-    auto* go = GameObject::Create("Bonus", parent);
-    auto* bonus = go->AddComponent<Bonus>();
-    auto* c = go->AddComponent<engine::CircleCollider2D>();
-    c->SetRadius(0.45f);
-    c->SetTrigger(true);
-    bonus->collider2d = c;
-    auto* shadow = SceneChild("Shadow", &go->transform());
-    AddSizedSprite(shadow, "game/wagons_shadow", {0.8f, 0.8f}, {64, 64}, ShadowOrder);
-    bonus->shadow = &shadow->transform();
-    bonus->shadowOffset = {0.1f, -0.12f, 0};
-    auto* main = SceneChild("Main", &go->transform());
-    bonus->main = &main->transform();
-    auto* look = SceneChild("Look", &main->transform());
-    bonus->renderers.emplace_back(AddSizedSprite(look, "game/wagons_bonus_triple", {0.8f, 0.8f}, {64, 64}, BonusOrder));
-    bonus->sprites = {"game/wagons_bonus_triple", "game/wagons_bonus_aim", "game/wagons_bonus_upsize",
-                      "game/wagons_bonus_downsize"};
-    bonus->rotateSpeed = 45;
-    // A gentle pulse of a second round the grown size.
-    bonus->scaleCurve = engine::Curve({{0, 1, 0, 0}, {0.5f, 1.12f, 0, 0}, {1, 1, 0, 0}});
-    bonus->scaleCurve.postWrapMode = engine::WrapMode::Loop;
-    return go;
+    OneButton::PickupLook look;
+    look.radius = 0.45f;
+    look.size = 0.8f;
+    look.order = BonusOrder;
+    look.sprites = {"game/wagons_bonus_triple", "game/wagons_bonus_aim", "game/wagons_bonus_upsize",
+                    "game/wagons_bonus_downsize"};
+    look.shadowSprite = "game/wagons_shadow";
+    look.shadowOrder = ShadowOrder;
+    look.shadowOffset = {0.1f, -0.12f, 0};
+    return OneButton::MakePickup<Bonus>(parent, look);
 }
 
 engine::ParticleSystem* MakeSmoke(engine::Transform* parent, const char* name, float x) {
