@@ -40,7 +40,10 @@ constexpr float WagonSpeed = 3;
 constexpr float FinishHalfWidth = 16;
 constexpr float FinishHalfHeight = 10.5f;
 constexpr float FinishDepth = 4;
-constexpr float ViewHalfHeight = 8.2f;
+// The view sits a little above the ring's centre, so the ring's top passes below the pause and
+// skip buttons and its bottom between the lower ammunition rows.
+constexpr float ViewHalfHeight = 9;
+constexpr float ViewAbove = 0.8f;
 constexpr float BallSize = 0.4f;
 // Ahead of the large box (half depth 0.725) by more than a ball's radius: a ball is never born
 // inside its own wagon.
@@ -173,7 +176,9 @@ Wagon* MakeWagon(Players colour) {
 void MakeYard() {
     auto* ground = GameObject::Create("Ground");
     ground->transform().SetPosition({0, 0, 1});
-    AddSizedSprite(ground, "game/wagons_ground", {2 * FinishHalfWidth, 2 * FinishHalfHeight}, {128, 128}, GroundOrder);
+    // Wider than the view on the widest phones, so no edge of it ever shows.
+    AddSizedSprite(ground, "game/wagons_ground", {2 * FinishHalfWidth + 12, 2 * FinishHalfHeight + 4}, {128, 128},
+                   GroundOrder);
     auto* rail = GameObject::Create("Rail");
     const float railSize = 2 * RingRadius + 0.6f;
     AddSizedSprite(rail, "game/wagons_rail", {railSize, railSize}, {256, 256}, RailOrder);
@@ -256,7 +261,7 @@ void BuildWagons(engine::Scene&) {
     }
 
     auto* rigGo = GameObject::Create("Camera Rig");
-    rigGo->transform().SetPosition({0, 0, -10});
+    rigGo->transform().SetPosition({0, ViewAbove, -10});
     auto* camGo = GameObject::Create("Main Camera", &rigGo->transform());
     camGo->SetTag("MainCamera");
     auto* cam = camGo->AddComponent<engine::Camera>();
@@ -266,7 +271,7 @@ void BuildWagons(engine::Scene&) {
     rig->cam = cam;
     rig->minMaxSize = {ViewHalfHeight, ViewHalfHeight};
     rig->useLockedPosition = true;
-    rig->lockedPosition = {0, 0, -10};
+    rig->lockedPosition = {0, ViewAbove, -10};
     rig->useReturnFromShake = true;
 }
 
