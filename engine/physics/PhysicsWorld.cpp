@@ -356,12 +356,18 @@ void PhysicsWorld::Sync() {
         }
     }
     for (Rigidbody2D* r : _bodies) SyncBody(Access::State(*r), r->transform(), false);
+    // Layers are looked at only when one was set since the last look; a build reads its own.
+    const unsigned layerChanges = GameObject::LayerChanges();
+    const bool layersChanged = layerChanges != _layerChanges;
+    _layerChanges = layerChanges;
     for (Collider2D* c : _colliders) {
         auto& s = Access::State(*c);
-        int layer = LayerOf(*c);
-        if (layer != s.layer) {
-            s.layer = layer;
-            if (!s.fixtures.empty()) Refilter(*c);
+        if (layersChanged) {
+            int layer = LayerOf(*c);
+            if (layer != s.layer) {
+                s.layer = layer;
+                if (!s.fixtures.empty()) Refilter(*c);
+            }
         }
         if (s.needsBuild) {
             Build(*c);
