@@ -30,6 +30,7 @@ GameObject::~GameObject() = default;
 
 void GameObject::SetLayerRecursively(int layer) {
     _layer = layer;
+    ++_layerChanges;
     for (auto* c : _transform->children()) c->gameObject().SetLayerRecursively(layer);
 }
 

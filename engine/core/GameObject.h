@@ -34,8 +34,13 @@ public:
     void SetTag(std::string tag) { _tag = std::move(tag); }
     bool CompareTag(const std::string& t) const { return _tag == t; }
     int layer() const { return _layer; }
-    void SetLayer(int layer) { _layer = layer; }
+    void SetLayer(int layer) {
+        _layer = layer;
+        ++_layerChanges;
+    }
     void SetLayerRecursively(int layer);
+    // Counts every layer set, so a per-step check of all layers can skip the steps with none.
+    static unsigned LayerChanges() { return _layerChanges; }
 
     bool activeSelf() const { return _activeSelf; }
     bool activeInHierarchy() const;
@@ -107,6 +112,7 @@ private:
     std::vector<std::unique_ptr<Component>> _components;
     std::string _tag = "Untagged";
     int _layer = 0;
+    static inline unsigned _layerChanges = 0;
     bool _activeSelf = true;
     Scene* _scene = nullptr;  // the scene of a root object; children follow their root
 };

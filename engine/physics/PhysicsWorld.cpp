@@ -356,12 +356,18 @@ void PhysicsWorld::Sync() {
         }
     }
     for (Rigidbody2D* r : _bodies) SyncBody(Access::State(*r), r->transform(), false);
+    // Layers are looked at only when one was set since the last look; a build reads its own.
+    const unsigned layerChanges = GameObject::LayerChanges();
+    const bool layersChanged = layerChanges != _layerChanges;
+    _layerChanges = layerChanges;
     for (Collider2D* c : _colliders) {
         auto& s = Access::State(*c);
-        int layer = LayerOf(*c);
-        if (layer != s.layer) {
-            s.layer = layer;
-            if (!s.fixtures.empty()) Refilter(*c);
+        if (layersChanged) {
+            int layer = LayerOf(*c);
+            if (layer != s.layer) {
+                s.layer = layer;
+                if (!s.fixtures.empty()) Refilter(*c);
+            }
         }
         if (s.needsBuild) {
             Build(*c);
@@ -664,52 +670,83 @@ void PhysicsWorld::OverlapPass(std::map<PairKey, PairRecord>& out) {
         return c.isTrigger() || fullKinematic(s);
     };
     auto mover = [](const BodyState& b) { return b.body->GetType() == b2_kinematicBody || b.moved; };
+    // A trigger that stands still only pairs with a mover, so the movers look for it instead: a
+    // scene of many still triggers (a path of tiles) then costs a query per mover, not per tile.
+    auto still = [&](const Collider2D& c, const ColliderState& s) {
+        return candidate(c, s) && c.isTrigger() && !mover(*s.body);
+    };
     Collect q;
-    for (Collider2D* c : _colliders) {
-        auto& s = Access::State(*c);
-        if (!candidate(*c, s)) continue;
-        for (b2Fixture* f : s.fixtures) {
-            b2AABB box;
-            f->GetShape()->ComputeAABB(&box, s.body->body->GetTransform(), 0);
-            q.found.clear();
-            _world->QueryAABB(&q, box);
-            for (b2Fixture* g : q.found) {
-                Collider2D* d = ColliderOf(g);
-                if (!d || d == c) continue;
-                auto& ds = Access::State(*d);
-                if (!ds.body || ds.body == s.body || IsDynamic(ds.body)) continue;
-                if (candidate(*d, ds) && d->physicsId() < c->physicsId()) continue;  // the other side handles it
-                bool trigger = c->isTrigger() || d->isTrigger();
-                if (trigger ? !(mover(*s.body) || mover(*ds.body)) : !fullKinematic(s)) continue;
-                if (!ShouldCollide(*c, *d)) continue;
-                bool flip = c->physicsId() > d->physicsId();
-                Collider2D* first = flip ? d : c;
-                Collider2D* second = flip ? c : d;
-                PairKey key{first->physicsId(), second->physicsId(), trigger};
-                if (trigger) {
-                    if (out.contains(key)) continue;
+    // One side of a pair: c's fixture f against what its box finds.
+    auto visit = [&](Collider2D* c, ColliderState& s, b2Fixture* f, bool stillOnly) {
+        b2AABB box;
+        f->GetShape()->ComputeAABB(&box, s.body->body->GetTransform(), 0);
+        q.found.clear();
+        _world->QueryAABB(&q, box);
+        for (b2Fixture* g : q.found) {
+            Collider2D* d = ColliderOf(g);
+            if (!d || d == c) continue;
+            auto& ds = Access::State(*d);
+            if (!ds.body || ds.body == s.body || IsDynamic(ds.body)) continue;
+            const bool dStill = still(*d, ds);
+            if (stillOnly) {
+                // A mover that is no candidate itself, on behalf of the still trigger d.
+                if (!dStill) continue;
+                std::swap(c, d);
+                std::swap(f, g);
+            } else if (candidate(*d, ds) && !dStill && d->physicsId() < c->physicsId()) {
+                continue;  // the other side handles it
+            }
+            auto& cs = Access::State(*c);
+            auto& os = Access::State(*d);
+            bool trigger = c->isTrigger() || d->isTrigger();
+            if (trigger ? !(mover(*cs.body) || mover(*os.body)) : !fullKinematic(cs)) {
+                if (stillOnly) std::swap(c, d), std::swap(f, g);
+                continue;
+            }
+            const bool collide = ShouldCollide(*c, *d);
+            bool flip = c->physicsId() > d->physicsId();
+            Collider2D* first = flip ? d : c;
+            Collider2D* second = flip ? c : d;
+            PairKey key{first->physicsId(), second->physicsId(), trigger};
+            bool keep = collide;
+            if (keep && trigger) {
+                if (out.contains(key)) keep = false;
+                else {
                     b2DistanceProxy pa, pb;
                     MakeProxy(f, pa);
                     MakeProxy(g, pb);
-                    if (ProxyDistance(pa, f->GetBody()->GetTransform(), pb, g->GetBody()->GetTransform()) > 10 * b2_epsilon)
-                        continue;
-                }
-                b2WorldManifold wm;
-                int count = 0;
-                bool swapped = false;
-                if (!trigger && !CollideFixtures(f, g, wm, count, swapped)) continue;
-                PairRecord& rec = RecordPair(out, key, first, second, trigger);
-                if (trigger) continue;
-                // wm's normal points from f's collider (or g's when swapped) to the other.
-                bool fromFirst = (swapped ? d : c) == first;
-                for (int i = 0; i < count; ++i) {
-                    PointRecord p;
-                    p.point = FromB2(wm.points[i]);
-                    p.normal = fromFirst ? FromB2(wm.normal) : -FromB2(wm.normal);
-                    p.separation = wm.separations[i];
-                    rec.points.push_back(p);
+                    keep = ProxyDistance(pa, f->GetBody()->GetTransform(), pb, g->GetBody()->GetTransform()) <= 10 * b2_epsilon;
                 }
             }
+            b2WorldManifold wm;
+            int count = 0;
+            bool swapped = false;
+            if (keep && !trigger && !CollideFixtures(f, g, wm, count, swapped)) keep = false;
+            if (keep) {
+                PairRecord& rec = RecordPair(out, key, first, second, trigger);
+                if (!trigger) {
+                    // wm's normal points from f's collider (or g's when swapped) to the other.
+                    bool fromFirst = (swapped ? d : c) == first;
+                    for (int i = 0; i < count; ++i) {
+                        PointRecord p;
+                        p.point = FromB2(wm.points[i]);
+                        p.normal = fromFirst ? FromB2(wm.normal) : -FromB2(wm.normal);
+                        p.separation = wm.separations[i];
+                        rec.points.push_back(p);
+                    }
+                }
+            }
+            if (stillOnly) std::swap(c, d), std::swap(f, g);
+        }
+    };
+    for (Collider2D* c : _colliders) {
+        auto& s = Access::State(*c);
+        if (s.fixtures.empty() || !s.body || !s.body->body || IsDynamic(s.body)) continue;
+        if (candidate(*c, s)) {
+            if (still(*c, s)) continue;
+            for (b2Fixture* f : s.fixtures) visit(c, s, f, false);
+        } else if (mover(*s.body)) {
+            for (b2Fixture* f : s.fixtures) visit(c, s, f, true);
         }
     }
 }

@@ -150,6 +150,7 @@ private:
     std::map<PairKey, PairRecord> _active;
     unsigned long long _nextId = 1;
     bool _attachDirty = false;
+    unsigned _layerChanges = ~0u;  // GameObject::LayerChanges() at the last layer check
     bool _buildPending = false;
     bool _stepping = false;
 };

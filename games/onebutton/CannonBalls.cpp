@@ -172,4 +172,13 @@ void FloatingPickup::OnTriggerEnter2D(engine::Collider2D& other) {
     OnTouched(other);
 }
 
+void PuffEffect::Update() {
+    auto* t = look.Get();
+    if (!t) return;
+    _age += engine::Time::deltaTime();
+    const float k = puffTime > 0 ? std::min(_age / puffTime, 1.f) : 1.f;
+    const float s = k < 0.3f ? k / 0.3f : 1 - (k - 0.3f) / 0.7f;  // up fast, then away
+    t->SetLocalScale({s, s, 1});
+}
+
 } // namespace Quorrel::Frolix::Games::OneButton

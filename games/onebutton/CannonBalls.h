@@ -8,9 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "core/TimedEffect.h"
 #include "engine/base/Types.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Object.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Curve.h"
 #include "engine/physics/Collider2D.h"
@@ -84,6 +86,22 @@ struct Homing {
     void End() { target = nullptr; }
 };
 
+// A homing ball: a game's ball of class Base steered by Homing every physics step. The game's
+// own Shot starts the homing with Begin.
+template <class Base>
+class HomingBall : public Base {
+public:
+    Homing homing;
+
+    void Hide() override {
+        homing.End();
+        Base::Hide();
+    }
+    void FixedUpdate() override {
+        if (auto* rb = this->rigidBody2D.Get()) homing.Step(*rb, engine::Time::fixedDeltaTime());
+    }
+};
+
 // A chain shot's opening: two end balls moving apart to 2 x maxSize over scaleTime.
 struct ChainOpening {
     float maxSize = 3;
@@ -134,6 +152,26 @@ private:
     bool _upScaled = false;
     float _grow = 0;
     float _pulse = 0;
+};
+
+// ---- Effects. ----
+
+// A flash, a burst or a sparkle: its look pops up and shrinks away well before the effect hides,
+// so a row of shots leaves no trail of them.
+class PuffEffect : public General::Common::TimedEffect {
+public:
+    engine::Ref<engine::Transform> look;
+    float puffTime = 0.35f;
+
+    void Update() override;
+    // Gone at once.
+    void Hide() { gameObject().SetActive(false); }
+
+protected:
+    void OnShow() override { _age = 0; }
+
+private:
+    float _age = 0;
 };
 
 } // namespace Quorrel::Frolix::Games::OneButton

@@ -40,6 +40,43 @@ TEST_F(TriggerTest, KinematicMoverCrossingAStaticFinishLine) {
     EXPECT_GE(Count("mover trigger-stay finish"), 12);
 }
 
+// Still triggers are found from the mover's side: a trigger mover made before the row of
+// tiles and one made after it, a solid mover and one moved by its transform each meet every tile
+// once, and two still triggers that touch never pair.
+TEST_F(TriggerTest, MoversOfEveryKindMeetARowOfStillTriggersOnce) {
+    struct Case {
+        bool before, trigger, body;
+    };
+    for (const Case c : {Case{true, true, true}, Case{false, true, true}, Case{false, false, true}, Case{true, false, false}}) {
+        World::Reset();
+        log.clear();
+        GameObject* mover = nullptr;
+        const auto makeMover = [&] {
+            mover = Object("mover", {-1, 0});
+            With<CircleCollider2D>(mover, c.trigger)->SetRadius(0.1f);
+            if (c.body) Body(mover, RigidbodyType2D::Kinematic);
+        };
+        if (c.before) makeMover();
+        for (int i = 0; i < 4; ++i) {
+            GameObject* tile = Object("tile" + std::to_string(i), {float(i), 0});
+            With<BoxCollider2D>(tile, true)->SetSize({1.02f, 1});  // neighbours overlap
+        }
+        if (!c.before) makeMover();
+        for (int i = 1; i <= 120; ++i) {
+            const Vec2 at{-1 + 0.05f * float(i), 0};
+            if (c.body) mover->GetComponent<Rigidbody2D>()->MovePosition(at);
+            else mover->transform().SetPosition({at, 0});
+            Step();
+        }
+        for (int i = 0; i < 4; ++i) {
+            const std::string tile = "tile" + std::to_string(i);
+            EXPECT_EQ(Count("mover trigger-enter " + tile), 1) << tile << " " << c.before << c.trigger << c.body;
+            EXPECT_EQ(Count("mover trigger-exit " + tile), 1) << tile << " " << c.before << c.trigger << c.body;
+            EXPECT_EQ(Count(tile + " trigger-enter tile" + std::to_string((i + 1) % 4)), 0);
+        }
+    }
+}
+
 TEST_F(TriggerTest, ColliderMovedByItsTransformCrossesATrigger) {
     FinishLine("finish", 0);
     GameObject* mover = Object("mover", {-1, 0});

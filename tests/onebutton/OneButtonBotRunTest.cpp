@@ -113,6 +113,7 @@ void ExpectRanksFollowPoints(const BotRun::Result& out) {
 const std::vector<Row>& Rows() {
     static const std::vector<Row> rows = {
         {"Barrels", {2, 3, 4}, 300, WatchBarrelBalls},
+        {"Wagons", {2, 3, 4}, 300, nullptr},
         {"Music", {1, 2, 3, 4}, 180, nullptr, ExpectRanksFollowPoints},
         {"WaterKing", {2, 3, 4}, 300, nullptr, ExpectRanksFollowPoints},
         {"Boomerangs", {1, 2, 3, 4}, 90, WatchBoomerangsTimer, ExpectTimedRanksFollowPoints},
@@ -163,8 +164,9 @@ TEST_F(OneButtonBotRunTest, BotsEndByTheirOwnRuleOnceAlsoAfterAPause) {
                 SCOPED_TRACE(row.id + ", " + std::to_string(bots) + " bots, difficulty " + std::to_string(int(difficulty)));
                 std::string trouble;
                 const auto watch = row.watch ? row.watch(trouble) : nullptr;
-                // A pause of two seconds at a moment the seed picks.
-                const double pauseAt = 3 + request.seed % 7;
+                // A pause of two seconds at a moment the seed picks, early enough for four hard
+                // bots of Wagons, who may be done in ten seconds.
+                const double pauseAt = 1 + 0.5 * (request.seed % 5);
                 int pauses = 0;
                 // The score areas of the in-game screen, as the level found them, less the
                 // game's own widgets; and the most widgets one area held at once.
@@ -212,8 +214,9 @@ TEST_F(OneButtonBotRunTest, BotsEndByTheirOwnRuleOnceAlsoAfterAPause) {
                 else ExpectRanksFollowResults(out);
                 EXPECT_EQ(engine::Time::timeScale(), 1.f);
                 EXPECT_TRUE(trouble.empty()) << trouble;
-                // One widget per seated colour, and only while the level lives; the areas keep
-                // what else they held.
+                // One widget per seated colour for a game that names it, and only while the level
+                // lives; widgets made before play (Wagons' ammunition rows) count with the areas,
+                // and a pause and its resume add none and drop none.
                 EXPECT_FALSE(areas.empty());
                 EXPECT_EQ(mostWidgets, row.widget.empty() ? 0 : 1);
                 const int perSeat = row.widget.empty() || !Games::Level::Existing() ? 0 : 1;

@@ -8,6 +8,7 @@
 #include "engine/core/World.h"
 #include "engine/math/MathUtil.h"
 #include "games/onebutton/wagons/Wagons.h"
+#include "ui/game/ScreenGame.h"
 #include "tests/arena/ArenaFixture.h"
 
 namespace arena {
@@ -375,6 +376,31 @@ TEST_F(WagonsTest, TheBotForcesAShotOnTheNthFailedTry) {
     EXPECT_TRUE(bot->TryShot(Difficult::Hard));
     EXPECT_EQ(blue.Balls(), before - 1);
     EXPECT_GE(bot->TriesLeft(), 5);
+}
+
+// The rows live in the in-game screen, which outlasts the level: a restart from the pause menu
+// leaves exactly one per seat, and going home leaves none.
+TEST_F(WagonsTest, ARestartLeavesOneAmmunitionRowPerSeatAndGoingHomeNone) {
+    ASSERT_TRUE(PlayWagons({true, true, true}));
+    const auto rows = [] { return engine::World::FindObjectsOfType<UI::BallImages>(true).size(); };
+    EXPECT_EQ(rows(), 3u);
+    const Games::Level* first = &Level();
+    auto* screen = Level().GetScreenGame();
+    ASSERT_TRUE(screen);
+    screen->Pause(true);
+    screen->Restart();
+    ASSERT_TRUE(RunUntil([first] {
+        auto* m = GameManager::Existing();
+        auto* level = Games::Level::Existing();
+        return m && !m->IsSceneLoading() && level && level != first && level->IsReady();
+    }, 15));
+    Frames(2);
+    EXPECT_EQ(rows(), 3u);
+    ASSERT_TRUE(Level().GetScreenGame());
+    Level().GetScreenGame()->Home();
+    ASSERT_TRUE(RunUntil([] { return !Games::Level::Existing() && !GameManager::Existing()->IsSceneLoading(); }, 15));
+    Frames(2);
+    EXPECT_EQ(rows(), 0u);
 }
 
 } // namespace

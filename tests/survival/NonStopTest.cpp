@@ -1,5 +1,7 @@
 // NonStop: the track layout, the built chunks, the bot's spread and whole matches of bots.
+#include <algorithm>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -20,9 +22,17 @@ using PT = NonStopGenerator::PointType;
 
 class NonStopTest : public arena::ArenaTest {
 protected:
-    NonStopGenerator& Loaded() {
-        EXPECT_TRUE(Load({true, true}, true, "NonStop") && ReadyUp());
+    NonStopGenerator& Loaded(const std::vector<bool>& bots = {true, true}) {
+        EXPECT_TRUE(Load(bots, true, "NonStop") && ReadyUp());
         return *NonStopGenerator::Instance();
+    }
+    static NonStop& Level() { return *dynamic_cast<NonStop*>(Games::Level::Existing()); }
+    // The chunk numbers that have path tiles standing.
+    static std::set<int> Standing(NonStopGenerator& g) {
+        std::set<int> levels;
+        for (const auto& t : g.Pool(NonStopGenerator::TypeTiles::Path).list)
+            if (t.go && t.go->activeSelf()) levels.insert(t.level);
+        return levels;
     }
 };
 
@@ -102,6 +112,54 @@ TEST_F(NonStopTest, TheFirstTwoChunksStandWithAnArrowAtEveryPoint) {
     EXPECT_EQ(g.ErasedLevel(), 0);
 }
 
+// A finish orders the next chunk only when it is the newest standing one and the last order is
+// older than the delay; each order clears the chunk three behind, so three stand at most.
+TEST_F(NonStopTest, FinishesOrderOneChunkAtATimeAndThreeStandAtMost) {
+    auto& g = Loaded();
+    auto& level = Level();
+    ASSERT_TRUE(RunUntil([&] { return engine::Time::time() - level.LastGenerated() >= level.generateMapDelay; }, 5));
+    // A finish away from the newest one orders nothing.
+    level.Finish(g.LastHere() + engine::Vec3{3, 0, 0});
+    EXPECT_EQ(g.Level(), 2);
+    level.Finish(g.LastHere());
+    EXPECT_EQ(g.Level(), 3);
+    ASSERT_TRUE(RunUntil([&] { return !g.Building() && g.Levels().size() == 3u; }, 5));
+    // Within the delay of that order: nothing, also at the newest finish.
+    level.Finish(g.LastHere());
+    Frames(30);
+    EXPECT_EQ(g.Level(), 3);
+    for (int next = 4; next <= 6; ++next) {
+        ASSERT_TRUE(RunUntil([&] { return engine::Time::time() - level.LastGenerated() >= level.generateMapDelay; }, 5));
+        level.Finish(g.LastHere());
+        EXPECT_EQ(g.Level(), next);
+        ASSERT_TRUE(RunUntil([&] { return !g.Building() && Standing(g).count(next) && !Standing(g).count(next - 3); }, 10))
+            << next;
+        EXPECT_EQ(Standing(g), (std::set<int>{next - 2, next - 1, next}));
+    }
+}
+
+// A tap with no arrow in sight is lost; a tap the moment an arrow comes into sight acts 3.5
+// tiles early and puts the runner in the water.
+TEST_F(NonStopTest, ATapWithNoArrowIsLostAndAnEarlyOneFalls) {
+    Loaded({false, false});
+    auto* m = arena::GameManager::Existing();
+    m->StartGame();
+    ASSERT_TRUE(RunUntil([] { return Level().State() == arena::MatchState::Running; }, 15));
+    Runner* runner = Level().FindPawn(Players::Blue);
+    ASSERT_TRUE(runner);
+    Frames(5);
+    ASSERT_EQ(runner->Armed(), Runner::NextAction::None);
+    runner->Click(false);
+    EXPECT_EQ(runner->Direction().x, 1.f);
+    EXPECT_FALSE(runner->IsJumping());
+    Frames(10);
+    EXPECT_FALSE(runner->IsDead());
+    ASSERT_TRUE(RunUntil([&] { return runner->Armed() != Runner::NextAction::None; }, 5));
+    runner->Click(false);
+    EXPECT_EQ(runner->Armed(), Runner::NextAction::None);
+    EXPECT_TRUE(RunUntil([&] { return runner->IsDead(); }, 3));
+}
+
 TEST_F(NonStopTest, TheBotSpreadFollowsTheDifficulty) {
     auto& settings = General::Common::SaveManager::Settings();
     const Difficult saved = settings.difficult;
@@ -128,6 +186,28 @@ TEST_F(NonStopHeadlessTest, BotsFallOneByOneAndRankByTheirMetres) {
         ExpectSurvivalOutcome(out, winner);
         ASSERT_EQ(out.game.players.size(), std::size_t(bots));
     });
+}
+
+// A long match of four hard bots: the newest chunk's end always lies ahead of every runner.
+TEST_F(NonStopHeadlessTest, TheNewestChunkStaysAheadOfTheLeader) {
+    auto request = Row(4, Difficult::Hard, 3);
+    std::string trouble;
+    double lastSeen = 0;
+    request.onFrame = [&](double t) {
+        auto* g = NonStopGenerator::Instance();
+        if (!g || !trouble.empty()) return;
+        for (auto* runner : engine::World::FindObjectsOfType<Runner>()) {
+            if (runner->IsDead()) continue;
+            lastSeen = t;
+            if (runner->Body()->position().x >= g->LastTile().x)
+                trouble = "a runner reached the path's end at " + std::to_string(t) + " s in chunk " +
+                          std::to_string(g->Level());
+        }
+    };
+    const auto out = BotRun::Play(request);
+    ASSERT_TRUE(out.ended) << out.error;
+    EXPECT_TRUE(trouble.empty()) << trouble;
+    EXPECT_GT(lastSeen, 120) << "the seed no longer makes a long match";
 }
 
 TEST_F(NonStopHeadlessTest, ASeedReplaysTheSameRun) { ExpectReplayBySeed("NonStop", 5); }

@@ -1,7 +1,5 @@
 #include "games/onebutton/barrels/BarrelsPieces.h"
 
-#include <algorithm>
-
 #include "core/audio/SoundOneShot.h"
 #include "engine/base/Random.h"
 #include "engine/core/GameObject.h"
@@ -21,15 +19,6 @@ Barrel* BarrelOf(engine::Collider2D& other) {
 }
 } // namespace
 
-void PuffEffect::Update() {
-    auto* t = look.Get();
-    if (!t) return;
-    _age += engine::Time::deltaTime();
-    const float k = puffTime > 0 ? std::min(_age / puffTime, 1.f) : 1.f;
-    const float s = k < 0.3f ? k / 0.3f : 1 - (k - 0.3f) / 0.7f;  // up fast, then away
-    t->SetLocalScale({s, s, 1});
-}
-
 void CannonBall::OnHit(engine::Collider2D& other) {
     Barrel* barrel = BarrelOf(other);
     if (!barrel || barrel->IsDead() || !rigidBody2D) return;
@@ -40,15 +29,6 @@ void AimCannonBall::Shot(engine::Vec2 position, float rotation, engine::Vec2 vel
                          Barrel& target) {
     CannonBall::Shot(position, rotation, velocity, ignore);
     homing.Begin(target.Body(), position);
-}
-
-void AimCannonBall::Hide() {
-    homing.End();
-    CannonBall::Hide();
-}
-
-void AimCannonBall::FixedUpdate() {
-    if (auto* rb = rigidBody2D.Get()) homing.Step(*rb, engine::Time::fixedDeltaTime());
 }
 
 void ChainCannonBall::Shot(engine::Vec2 position, float rotation, engine::Vec2 velocity, engine::Collider2D* ignore) {

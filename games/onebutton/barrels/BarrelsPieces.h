@@ -1,6 +1,5 @@
 #pragma once
 // Barrels' balls, pickup, effects and shark: the family's models with Barrels' hit rules.
-#include "core/TimedEffect.h"
 #include "games/arena/Swimmer.h"
 #include "games/onebutton/CannonBalls.h"
 #include "games/onebutton/barrels/BarrelsTuning.h"
@@ -21,13 +20,9 @@ protected:
 };
 
 // Homes on the barrel it was fired at.
-class AimCannonBall : public CannonBall {
+class AimCannonBall : public OneButton::HomingBall<CannonBall> {
 public:
-    OneButton::Homing homing;
-
     void Shot(engine::Vec2 position, float rotation, engine::Vec2 velocity, engine::Collider2D* ignore, Barrel& target);
-    void Hide() override;
-    void FixedUpdate() override;
 };
 
 // Two balls on a chain that open to 2 x maxSize and spin.
@@ -48,21 +43,7 @@ private:
     void Open(float halfSize);
 };
 
-// A flash or a burst of splinters: its look pops up and shrinks away well before the effect
-// hides, so a row of shots leaves no trail of them.
-class PuffEffect : public General::Common::TimedEffect {
-public:
-    engine::Ref<engine::Transform> look;
-    float puffTime = 0.35f;
-
-    void Update() override;
-
-protected:
-    void OnShow() override { _age = 0; }
-
-private:
-    float _age = 0;
-};
+using OneButton::PuffEffect;
 
 class ShotEffect : public PuffEffect {
 public:

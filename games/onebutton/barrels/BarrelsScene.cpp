@@ -12,6 +12,7 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
+#include "games/onebutton/CannonScene.h"
 #include "games/onebutton/barrels/Barrels.h"
 #include "games/onebutton/barrels/BarrelsScene.h"
 
@@ -44,21 +45,12 @@ constexpr int SharkOrder = -20;
 constexpr int BarrelOrder = -9;
 constexpr int BallOrder = 40;
 
-// A round ball of class T on a kinematic body with a trigger circle.
+// A round ball of class T answering the requests of a kind.
 template <class T>
 GameObject* MakeRoundBall(engine::Transform* parent, const char* name, const char* sprite, float size, BonusKind type) {
-    auto* go = GameObject::Create(name, parent);
-    go->SetTag("Ball");
-    auto* look = SceneChild("Look", &go->transform());
-    AddSizedSprite(look, sprite, {size, size}, {64, 64}, BallOrder);
-    auto* ball = go->AddComponent<T>();
+    T* ball = OneButton::MakeRoundBall<T>(parent, name, sprite, size, BallOrder);
     ball->type = type;
-    ball->rigidBody2D = KinematicBody(go);
-    auto* c = go->AddComponent<engine::CircleCollider2D>();
-    c->SetRadius(size / 2);
-    c->SetTrigger(true);
-    ball->collider2d = c;
-    return go;
+    return &ball->gameObject();
 }
 
 GameObject* MakeChainBall(engine::Transform* parent) {
@@ -86,35 +78,19 @@ GameObject* MakeChainBall(engine::Transform* parent) {
 
 template <class Effect>
 GameObject* MakeEffect(engine::Transform* parent, const char* name, const char* sprite, Vec2 size) {
-    auto* go = GameObject::Create(name, parent);
-    auto* effect = go->AddComponent<Effect>();
-    auto* holder = SceneChild("Puff", &go->transform());
-    effect->look = &holder->transform();
-    AddSizedSprite(SceneChild("Look", &holder->transform()), sprite, size, {64, 64}, BallOrder - 2);
-    return go;
+    return OneButton::MakePuff<Effect>(parent, name, sprite, size, BallOrder - 2);
 }
 
 GameObject* MakeBonus(engine::Transform* parent) {
-    auto* go = GameObject::Create("Bonus", parent);
-    auto* bonus = go->AddComponent<Bonus>();
-    auto* c = go->AddComponent<engine::CircleCollider2D>();
-    c->SetRadius(0.5f);
-    c->SetTrigger(true);
-    bonus->collider2d = c;
-    auto* shadow = SceneChild("Shadow", &go->transform());
-    AddSizedSprite(shadow, "game/barrels_shadow", {0.9f, 0.9f}, {64, 64}, BarrelOrder - 1);
-    bonus->shadow = &shadow->transform();
-    bonus->shadowOffset = {0.12f, -0.15f, 0};
-    auto* main = SceneChild("Main", &go->transform());
-    bonus->main = &main->transform();
-    auto* look = SceneChild("Look", &main->transform());
-    bonus->renderers.emplace_back(AddSizedSprite(look, "game/barrels_bonus_triple", {0.9f, 0.9f}, {64, 64}, BarrelOrder));
-    bonus->sprites = {"game/barrels_bonus_triple", "game/barrels_bonus_aim", "game/barrels_bonus_chain"};
-    bonus->rotateSpeed = 45;
-    // A gentle pulse of a second round the grown size.
-    bonus->scaleCurve = engine::Curve({{0, 1, 0, 0}, {0.5f, 1.12f, 0, 0}, {1, 1, 0, 0}});
-    bonus->scaleCurve.postWrapMode = engine::WrapMode::Loop;
-    return go;
+    OneButton::PickupLook look;
+    look.radius = 0.5f;
+    look.size = 0.9f;
+    look.order = BarrelOrder;
+    look.sprites = {"game/barrels_bonus_triple", "game/barrels_bonus_aim", "game/barrels_bonus_chain"};
+    look.shadowSprite = "game/barrels_shadow";
+    look.shadowOrder = BarrelOrder - 1;
+    look.shadowOffset = {0.12f, -0.15f, 0};
+    return OneButton::MakePickup<Bonus>(parent, look);
 }
 
 Barrel* MakeBarrel(Players colour, Vec2 at, float deck) {

@@ -1,11 +1,8 @@
 #include "games/onebutton/wagons/WagonsPieces.h"
 
-#include <algorithm>
-
 #include "core/audio/SoundOneShot.h"
 #include "engine/base/Random.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Time.h"
 #include "games/onebutton/wagons/Wagon.h"
 #include "games/onebutton/wagons/Wagons.h"
 
@@ -55,24 +52,6 @@ void CannonBall::OnHit(engine::Collider2D& other) {
 void AimCannonBall::Shot(Players player, engine::Vec2 position, float rotation, engine::Vec2 velocity, Wagon& target) {
     CannonBall::Shot(player, position, rotation, velocity);
     homing.Begin(target.Body(), position);
-}
-
-void AimCannonBall::Hide() {
-    homing.End();
-    CannonBall::Hide();
-}
-
-void AimCannonBall::FixedUpdate() {
-    if (auto* rb = rigidBody2D.Get()) homing.Step(*rb, engine::Time::fixedDeltaTime());
-}
-
-void PuffEffect::Update() {
-    auto* t = look.Get();
-    if (!t) return;
-    _age += engine::Time::deltaTime();
-    const float k = puffTime > 0 ? std::min(_age / puffTime, 1.f) : 1.f;
-    const float s = k < 0.3f ? k / 0.3f : 1 - (k - 0.3f) / 0.7f;  // up fast, then away
-    t->SetLocalScale({s, s, 1});
 }
 
 void Bonus::OnTouched(engine::Collider2D& other) {

@@ -3,7 +3,6 @@
 // the first living wagon it touches, its shooter's own too; balls of two seats destroy each
 // other, balls of one seat pass through each other.
 #include "core/Players.h"
-#include "core/TimedEffect.h"
 #include "games/onebutton/CannonBalls.h"
 #include "games/onebutton/wagons/WagonsTuning.h"
 
@@ -32,31 +31,12 @@ private:
 };
 
 // Homes on the wagon it was fired at.
-class AimCannonBall : public CannonBall {
+class AimCannonBall : public OneButton::HomingBall<CannonBall> {
 public:
-    OneButton::Homing homing;
-
     void Shot(Players player, engine::Vec2 position, float rotation, engine::Vec2 velocity, Wagon& target);
-    void Hide() override;
-    void FixedUpdate() override;
 };
 
-// A flash that pops up and shrinks away well before the effect hides.
-class PuffEffect : public General::Common::TimedEffect {
-public:
-    engine::Ref<engine::Transform> look;
-    float puffTime = 0.4f;
-
-    void Update() override;
-    // Gone at once.
-    void Hide() { gameObject().SetActive(false); }
-
-protected:
-    void OnShow() override { _age = 0; }
-
-private:
-    float _age = 0;
-};
+using OneButton::PuffEffect;
 
 // The wreck left where a destroyed wagon vanished.
 class DieEffect : public General::Common::TimedEffect {
@@ -66,7 +46,10 @@ public:
 
 class ExplosionEffect : public PuffEffect {
 public:
-    ExplosionEffect() { hideTime = 3; }
+    ExplosionEffect() {
+        hideTime = 3;
+        puffTime = 0.4f;
+    }
 };
 
 // Where two wagons bumped.

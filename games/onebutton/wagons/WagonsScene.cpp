@@ -15,6 +15,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "games/onebutton/CannonScene.h"
 #include "games/onebutton/wagons/Wagons.h"
 #include "games/onebutton/wagons/WagonsScene.h"
 #include "ui/UIFactory.h"
@@ -39,11 +40,14 @@ constexpr float WagonSpeed = 3;
 constexpr float FinishHalfWidth = 16;
 constexpr float FinishHalfHeight = 10.5f;
 constexpr float FinishDepth = 4;
-constexpr float ViewHalfHeight = 8.2f;
+// The view sits a little above the ring's centre, so the ring's top passes below the pause and
+// skip buttons and its bottom between the lower ammunition rows.
+constexpr float ViewHalfHeight = 9;
+constexpr float ViewAbove = 0.8f;
 constexpr float BallSize = 0.4f;
-// Ahead of the large box (half depth 0.55) by more than a ball's radius: a ball is never born
+// Ahead of the large box (half depth 0.725) by more than a ball's radius: a ball is never born
 // inside its own wagon.
-constexpr float MuzzleAhead = 0.95f;
+constexpr float MuzzleAhead = 1.0f;
 
 // Sorting orders: ground, rail, shadows, pickups, wagons (avatar above), balls, effects.
 constexpr int GroundOrder = -100;
@@ -54,35 +58,24 @@ constexpr int WagonOrder = -10;
 constexpr int BallOrder = 40;
 constexpr int EffectOrder = 45;
 
-// Small, Medium and Large: the drawn body, the side smoke's offset and the trigger box.
+// Small, Medium and Large: the drawn body, the side smoke's offset and the trigger box. A ball
+// needs 0.66 s to cross the ring, in which a wagon runs 2 units on: bots below Hard aim where a
+// rival is, not where it will be, so two bots left alone could miss each other for many minutes
+// with wagons a unit long. At these lengths every match of bots ends within about eight.
 const std::vector<WagonSizeData> Sizes = {
-    {WagonSize::Small, {0.8f, 0.6f}, 0.4f, {0.8f, 0.6f}},
-    {WagonSize::Medium, {1.1f, 0.8f}, 0.55f, {1.1f, 0.8f}},
-    {WagonSize::Large, {1.5f, 1.1f}, 0.75f, {1.5f, 1.1f}},
+    {WagonSize::Small, {1.05f, 0.8f}, 0.5f, {1.05f, 0.8f}},
+    {WagonSize::Medium, {1.45f, 1.05f}, 0.7f, {1.45f, 1.05f}},
+    {WagonSize::Large, {1.95f, 1.45f}, 0.95f, {1.95f, 1.45f}},
 };
 
 template <class T>
 GameObject* MakeBall(engine::Transform* parent, const char* name, const char* sprite) {
-    auto* go = GameObject::Create(name, parent);
-    go->SetTag("Ball");
-    AddSizedSprite(SceneChild("Look", &go->transform()), sprite, {BallSize, BallSize}, {64, 64}, BallOrder);
-    auto* ball = go->AddComponent<T>();
-    ball->rigidBody2D = KinematicBody(go);
-    auto* c = go->AddComponent<engine::CircleCollider2D>();
-    c->SetRadius(BallSize / 2);
-    c->SetTrigger(true);
-    ball->collider2d = c;
-    return go;
+    return &OneButton::MakeRoundBall<T>(parent, name, sprite, BallSize, BallOrder)->gameObject();
 }
 
 template <class Effect>
 GameObject* MakePuff(engine::Transform* parent, const char* name, const char* sprite, Vec2 size) {
-    auto* go = GameObject::Create(name, parent);
-    auto* effect = go->AddComponent<Effect>();
-    auto* holder = SceneChild("Puff", &go->transform());
-    effect->look = &holder->transform();
-    AddSizedSprite(SceneChild("Look", &holder->transform()), sprite, size, {64, 64}, EffectOrder);
-    return go;
+    return OneButton::MakePuff<Effect>(parent, name, sprite, size, EffectOrder);
 }
 
 GameObject* MakeWreck(engine::Transform* parent) {
@@ -93,27 +86,16 @@ GameObject* MakeWreck(engine::Transform* parent) {
 }
 
 GameObject* MakeBonus(engine::Transform* parent) {
-    auto* go = GameObject::Create("Bonus", parent);
-    auto* bonus = go->AddComponent<Bonus>();
-    auto* c = go->AddComponent<engine::CircleCollider2D>();
-    c->SetRadius(0.45f);
-    c->SetTrigger(true);
-    bonus->collider2d = c;
-    auto* shadow = SceneChild("Shadow", &go->transform());
-    AddSizedSprite(shadow, "game/wagons_shadow", {0.8f, 0.8f}, {64, 64}, ShadowOrder);
-    bonus->shadow = &shadow->transform();
-    bonus->shadowOffset = {0.1f, -0.12f, 0};
-    auto* main = SceneChild("Main", &go->transform());
-    bonus->main = &main->transform();
-    auto* look = SceneChild("Look", &main->transform());
-    bonus->renderers.emplace_back(AddSizedSprite(look, "game/wagons_bonus_triple", {0.8f, 0.8f}, {64, 64}, BonusOrder));
-    bonus->sprites = {"game/wagons_bonus_triple", "game/wagons_bonus_aim", "game/wagons_bonus_upsize",
-                      "game/wagons_bonus_downsize"};
-    bonus->rotateSpeed = 45;
-    // A gentle pulse of a second round the grown size.
-    bonus->scaleCurve = engine::Curve({{0, 1, 0, 0}, {0.5f, 1.12f, 0, 0}, {1, 1, 0, 0}});
-    bonus->scaleCurve.postWrapMode = engine::WrapMode::Loop;
-    return go;
+    OneButton::PickupLook look;
+    look.radius = 0.45f;
+    look.size = 0.8f;
+    look.order = BonusOrder;
+    look.sprites = {"game/wagons_bonus_triple", "game/wagons_bonus_aim", "game/wagons_bonus_upsize",
+                    "game/wagons_bonus_downsize"};
+    look.shadowSprite = "game/wagons_shadow";
+    look.shadowOrder = ShadowOrder;
+    look.shadowOffset = {0.1f, -0.12f, 0};
+    return OneButton::MakePickup<Bonus>(parent, look);
 }
 
 engine::ParticleSystem* MakeSmoke(engine::Transform* parent, const char* name, float x) {
@@ -194,7 +176,9 @@ Wagon* MakeWagon(Players colour) {
 void MakeYard() {
     auto* ground = GameObject::Create("Ground");
     ground->transform().SetPosition({0, 0, 1});
-    AddSizedSprite(ground, "game/wagons_ground", {2 * FinishHalfWidth, 2 * FinishHalfHeight}, {128, 128}, GroundOrder);
+    // Wider than the view on the widest phones, so no edge of it ever shows.
+    AddSizedSprite(ground, "game/wagons_ground", {2 * FinishHalfWidth + 12, 2 * FinishHalfHeight + 4}, {128, 128},
+                   GroundOrder);
     auto* rail = GameObject::Create("Rail");
     const float railSize = 2 * RingRadius + 0.6f;
     AddSizedSprite(rail, "game/wagons_rail", {railSize, railSize}, {256, 256}, RailOrder);
@@ -256,7 +240,7 @@ void BuildWagons(engine::Scene&) {
     };
     level->dieEffectPrefab = [](engine::Transform* p) { return MakeWreck(p); };
     level->bonusPrefab = [](engine::Transform* p) { return MakeBonus(p); };
-    // As many as may lie at once; a spawn every 4 to 7 s: four bots end in one to two minutes.
+    // As many as may lie at once; a spawn every 4 to 7 s.
     level->bonusCount = 2;
     level->bonusCap = 2;
     level->bonusSpawnCooldown = {4, 7};
@@ -270,11 +254,13 @@ void BuildWagons(engine::Scene&) {
         auto* bot = botGo->AddComponent<WagonAI>();
         bot->player = colour;
         bot->wagon = wagon;
-        bot->tryCooldown = {0.6f, 1.4f};
+        // A shot every 0.3 to 0.6 s while a rival is in line, as fast as the three balls and
+        // their reload allow: a pair of bots firing at each other soon has one ball get through.
+        bot->tryCooldown = {0.3f, 0.6f};
         level->bots.emplace_back(bot);
     }
 
-    General::Common::StillCameraRig({0, 0}, ViewHalfHeight);
+    General::Common::StillCameraRig({0, ViewAbove}, ViewHalfHeight);
 }
 
 static LevelRegistrar reg("Wagons", {{"Wagons", &BuildWagons}});
