@@ -201,6 +201,108 @@ TEST_F(BoardRunTest, LudoARebuildPutsPiecesOnTheirSlotsAndSendsUnknownTilesHome)
     EXPECT_EQ(Winners(resumed.out), 1);
 }
 
+// Taps the board must refuse, each tried once in a game of a person on Blue against a Green bot:
+// the selected piece again, another seat's piece, while the die rolls, while the piece walks and
+// on the bot's turn. The bot, on a classic six with pieces at home, brings one out.
+TEST_F(BoardRunTest, LudoRefusedTapsAndTheBotsSix) {
+    using State = Puzzles::RoundFrame::State;
+    auto r = LudoRequest(5);
+    r.players = 2;
+    r.people = {Players::Blue};
+    Surface surface;
+    std::map<std::string, int> tried;
+    std::function<void()> check;
+    int sixesOut = 0, sixesWithOneOut = 0;
+    State was = State::NextRound;
+    int blueWait = 0;  // frames of Blue's move phase; the person's own taps wait for the probes
+    const auto tap = [](const Puzzles::Ludo::Ludor& l) {
+        const auto p = l.Body()->position();
+        if (auto* camera = engine::Camera::main()) engine::Input::Tap(camera->WorldToScreenPoint({p.x, p.y}), 5);
+    };
+    const auto piecesOf = [](Ludo& board, Players colour) {
+        std::vector<const Ludo::LudoPlayer*> out;
+        for (const auto& e : board.ActivePlayers())
+            if (e.ludor->Player() == colour) out.push_back(&e);
+        return out;
+    };
+    r.onFrame = [&] {
+        surface.Make();
+        if (check) {
+            check();
+            check = {};
+            return;
+        }
+        auto* board = Board();
+        if (!board || !board->IsStarted()) return;
+        const State state = board->GetState();
+        const bool entered = state != was;
+        was = state;
+        blueWait = state == State::WaitMove && board->ActivePlayerIndex() == int(Players::Blue) ? blueWait + 1 : 0;
+        const auto* chosen = board->Selected();
+        const int active = board->ActivePlayerIndex();
+        const auto expectSame = [&, board, chosen, state](const char* what) {
+            check = [=] {
+                EXPECT_EQ(board->Selected(), chosen) << what;
+                EXPECT_EQ(board->GetState(), state) << what;
+            };
+        };
+        const auto other = [&](Players colour) -> const Ludo::LudoPlayer* {
+            for (const auto* e : piecesOf(*board, colour))
+                if (e != chosen && !e->character->finished && e->character->position == 0) return e;
+            return nullptr;
+        };
+        if (active == int(Players::Green) && state == State::Moving && entered && board->ActivePlayerSteps() == 6 && chosen) {
+            bool home = false, out = false;
+            for (const auto* e : piecesOf(*board, Players::Green)) {
+                home |= e->character->position == 0 && !e->character->finished && e != chosen;
+                out |= e->character->position > 0 && e != chosen;
+            }
+            // The piece that moves came from home whenever one was there before this move.
+            if (chosen->character->position == 0) ++sixesOut;
+            if (home && out && chosen->character->position != 0) ADD_FAILURE() << "a six moved a piece on the board while pieces waited at home";
+            if (out) ++sixesWithOneOut;
+        }
+        if (!entered || !chosen) return;
+        if (active == int(Players::Blue) && state == State::WaitMove) {
+            if (!tried["selected"]) {
+                ++tried["selected"];
+                tap(*chosen->ludor);
+                return expectSame("the selected piece again");
+            }
+            if (const auto* g = other(Players::Green); g && !tried["other seat"]) {
+                ++tried["other seat"];
+                tap(*g->ludor);
+                return expectSame("another seat's piece");
+            }
+        }
+        if (active == int(Players::Blue) && state == State::WaitDice && !tried["rolling"])
+            if (const auto* b = other(Players::Blue)) {
+                ++tried["rolling"];
+                tap(*b->ludor);
+                return expectSame("while the die rolls");
+            }
+        if (active == int(Players::Blue) && state == State::Moving && !tried["walking"])
+            if (const auto* b = other(Players::Blue)) {
+                ++tried["walking"];
+                tap(*b->ludor);
+                return expectSame("while the piece walks");
+            }
+        if (active == int(Players::Green) && state == State::WaitMove && !tried["bot"] && !board->SelectedPath().empty()) {
+            ++tried["bot"];
+            if (const auto at = ScreenOf(*board->SelectedPath().back())) engine::Input::Tap(*at, 5);
+            return expectSame("on the bot's turn");
+        }
+    };
+    r.mapTap = [&]() -> std::optional<engine::Vec2> {
+        return check || blueWait < 3 ? std::nullopt : TapLitTile(0)();
+    };
+    const auto out = BoardRun::Play(r);
+    ASSERT_EQ(out.exitCode, 0) << out.error;
+    for (const char* what : {"selected", "other seat", "rolling", "walking", "bot"}) EXPECT_EQ(tried[what], 1) << what;
+    EXPECT_GT(sixesOut, 0);
+    EXPECT_GT(sixesWithOneOut, 0) << "a six came while the bot had a piece out";
+}
+
 // A picture of a person's move on 1920 x 1080: the lit path, the selector, four colours. It is
 // written into the test's data folder, or into FROLIX_SCREENSHOT_DIR when that is set.
 TEST_F(BoardRunTest, LudoScreenshotOfAPersonsMove) {
