@@ -303,6 +303,55 @@ TEST_F(BoardRunTest, LudoRefusedTapsAndTheBotsSix) {
     EXPECT_GT(sixesWithOneOut, 0) << "a six came while the bot had a piece out";
 }
 
+// A path that empties between the tap and the move (a blockade put in its way): the piece stays
+// on its tile, still on that tile's list, and the game goes on.
+TEST_F(BoardRunTest, LudoAMoveWhosePathEmptiedLeavesThePieceOnItsTile) {
+    using State = Puzzles::RoundFrame::State;
+    auto r = LudoRequest(5);
+    r.players = 2;
+    r.people = {Players::Blue};
+    Surface surface;
+    int phase = 0, blueWait = 0, blocked = -1, position = 0, tile = -1;
+    bool sawMoving = false, stayed = false;
+    const Ludo::LudoPlayer* piece = nullptr;
+    r.onFrame = [&] {
+        surface.Make();
+        auto* board = Board();
+        if (!board || !board->IsStarted()) return;
+        const State state = board->GetState();
+        const bool blue = board->ActivePlayerIndex() == int(Players::Blue);
+        blueWait = state == State::WaitMove && blue ? blueWait + 1 : 0;
+        const auto* chosen = board->Selected();
+        if (phase == 0 && blueWait == 1 && chosen && chosen->character->position > 0 && !board->SelectedPath().empty()) {
+            piece = chosen;
+            position = chosen->character->position;
+            tile = chosen->character->tile;
+            blocked = board->rules.IndexOf(board->SelectedPath().front()->number);
+            board->rules.Add(blocked, Players::Green, 1000);
+            board->rules.Add(blocked, Players::Green, 1001);
+            if (const auto at = TapLitTile(0)()) engine::Input::Tap(*at, 5);
+            phase = 1;
+            return;
+        }
+        if (phase == 1) {
+            sawMoving |= state == State::Moving;
+            if (!sawMoving || state == State::Moving) return;
+            EXPECT_EQ(piece->character->position, position) << "no move";
+            EXPECT_EQ(piece->character->tile, tile);
+            const auto on = board->TileByNumber(tile)->Ludors();
+            stayed = std::find(on.begin(), on.end(), piece->ludor) != on.end();
+            board->rules.Remove(blocked, 1000);
+            board->rules.Remove(blocked, 1001);
+            phase = 2;
+        }
+    };
+    r.mapTap = [&]() -> std::optional<engine::Vec2> { return phase == 1 || blueWait < 3 ? std::nullopt : TapLitTile(0)(); };
+    const auto out = BoardRun::Play(r);
+    ASSERT_EQ(out.exitCode, 0) << out.error;
+    EXPECT_EQ(phase, 2);
+    EXPECT_TRUE(stayed) << "the piece still stands on its tile's list";
+}
+
 // A picture of a person's move on 1920 x 1080: the lit path, the selector, four colours. It is
 // written into the test's data folder, or into FROLIX_SCREENSHOT_DIR when that is set.
 TEST_F(BoardRunTest, LudoScreenshotOfAPersonsMove) {
