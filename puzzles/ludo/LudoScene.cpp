@@ -137,27 +137,13 @@ void MakeBarrel(engine::Transform* parent, Vec2 at) {
 
 void BuildLudo(engine::Scene&) {
     engine::Physics2D::SetGravity({0, 0});
-    auto* rigGo = engine::GameObject::Create("Camera Rig");
-    rigGo->transform().SetPosition({0, 0, -10});
-    auto* camGo = engine::GameObject::Create("Main Camera", &rigGo->transform());
-    camGo->SetTag("MainCamera");
-    auto* cam = camGo->AddComponent<engine::Camera>();
-    cam->orthographicSize = 7;
-    cam->backgroundColor = Color::FromRGBA8(86, 150, 196);
-    auto* bounds = camGo->AddComponent<Framework::OrthoGameBounds>();
-    bounds->m_Size = 7;
-    auto* rig = rigGo->AddComponent<Framework::CameraFollow>();
-    rig->body = &rigGo->transform();
-    rig->cam = cam;
-    rig->radius = 3;
-    rig->minMaxSize = {4.5f, 8};
-    rig->useLimit = false;
+    const auto camera = Map::CreateCameraRig(7, Color::FromRGBA8(86, 150, 196), 4.5f, 8);
 
     auto* boardGo = engine::GameObject::Create("Ludo");
     auto* board = boardGo->AddComponent<Ludo>();
     board->musicData = {General::Common::MusicType::Table, 0.5f};
-    board->orthoGameBounds = bounds;
-    board->boardCamera = cam;
+    board->orthoGameBounds = camera.bounds;
+    board->boardCamera = camera.camera;
     board->cameraRadius = 2.2f;
     auto* root = &boardGo->transform();
 
