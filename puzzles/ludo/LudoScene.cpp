@@ -170,6 +170,8 @@ void BuildLudo(engine::Scene&) {
         board->tiles[i] = MakeTile(node, root, World(Turn(ArmColumn[j], arm)), ArmDirection(arm));
     }
     for (std::size_t i = 0; i < board->tiles.size(); ++i) {
+        if (auto* special = dynamic_cast<TileSpecial*>(board->tiles[i].Get()))
+            special->specialNextTile = board->tiles[std::size_t(board->rules.tiles[i].specialNext)];
         board->tiles[i]->rules = &board->rules;
         board->tiles[i]->index = int(i);
         board->tiles[i]->pieces = &board->ludors;
