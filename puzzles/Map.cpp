@@ -7,7 +7,9 @@
 #include "core/audio/BackgroundMusic.h"
 #include "core/camera/CameraFollow.h"
 #include "core/camera/OrthoGameBounds.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/render/Camera.h"
 #include "puzzles/ScreenPuzzle.h"
 #include "services/ToolsManager.h"
 #include "ui/ScreenManager.h"
@@ -133,6 +135,26 @@ void Map::PointCamera(const std::vector<engine::Transform*>& targets, bool insta
     for (std::size_t i = 1; i < targets.size(); ++i) rig->AddTarget(targets[i]);
     if (instant) rig->SetInstant(true);
     rig->SetRadius(orthoGameBounds ? orthoGameBounds->GetSize(cameraRadius) : cameraRadius);
+}
+
+Map::CameraRig Map::CreateCameraRig(float size, engine::Color background, float minSize, float maxSize) {
+    auto* rigGo = engine::GameObject::Create("Camera Rig");
+    rigGo->transform().SetPosition({0, 0, -10});
+    auto* camGo = engine::GameObject::Create("Main Camera", &rigGo->transform());
+    camGo->SetTag("MainCamera");
+    CameraRig out;
+    out.camera = camGo->AddComponent<engine::Camera>();
+    out.camera->orthographicSize = size;
+    out.camera->backgroundColor = background;
+    out.bounds = camGo->AddComponent<Framework::OrthoGameBounds>();
+    out.bounds->m_Size = size;
+    out.rig = rigGo->AddComponent<CameraFollow>();
+    out.rig->body = &rigGo->transform();
+    out.rig->cam = out.camera;
+    out.rig->radius = 3;
+    out.rig->minMaxSize = {minSize, maxSize};
+    out.rig->useLimit = false;
+    return out;
 }
 
 } // namespace Quorrel::Frolix::Puzzles

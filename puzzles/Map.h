@@ -19,7 +19,11 @@
 #include "engine/core/Transform.h"
 
 namespace Quorrel::Framework {
+class CameraFollow;
 class OrthoGameBounds;
+}
+namespace engine {
+class Camera;
 }
 namespace Quorrel::Frolix::UI::Screens {
 class ScreenPuzzle;
@@ -91,6 +95,15 @@ public:
     void SetCameraReturnLeft(float seconds) { _cameraReturnTime = seconds; }
     // The camera follows these (the first replaces every target); `instant` jumps there.
     void PointCamera(const std::vector<engine::Transform*>& targets, bool instant = false);
+
+    // The camera every board scene starts with: a free rig following the pieces, its camera at
+    // `size` over `background`, zooming between `minSize` and `maxSize`.
+    struct CameraRig {
+        Framework::CameraFollow* rig = nullptr;
+        engine::Camera* camera = nullptr;
+        Framework::OrthoGameBounds* bounds = nullptr;
+    };
+    static CameraRig CreateCameraRig(float size, engine::Color background, float minSize, float maxSize);
 
 protected:
     // The board state as the board's kind; another kind records the failure and throws `message`.

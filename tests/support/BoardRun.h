@@ -51,6 +51,9 @@ public:
         // A stop some seconds after the start, and Continue on the save of the run before.
         std::optional<double> quitAfter, leaveAfter;
         bool resume = false;  // keeps the data folder of the run before
+        // Where a person taps the map for a move, in screen pixels (none: no tap this frame);
+        // unset, the centre of the screen.
+        std::function<std::optional<engine::Vec2>()> mapTap;
     };
     struct Result {
         int exitCode = -1;
@@ -93,7 +96,7 @@ public:
         bool tapped = false;
         const auto tick = [&] {
             if (tapped) tapped = false;
-            else tapped = DrivePeople(request.people, result);
+            else tapped = DrivePeople(request.people, result, request.mapTap);
             if (request.onFrame) request.onFrame();
             engine::World::Tick(1.0 / 60.0);
             ++result.frames;
@@ -109,7 +112,8 @@ public:
 
     // A person's taps: the shown, pressable die button of a person's seat, or the map when the
     // person's move waits. One tap at a time, a frame apart.
-    static bool DrivePeople(const std::vector<Players>& people, Result& result) {
+    static bool DrivePeople(const std::vector<Players>& people, Result& result,
+                            const std::function<std::optional<engine::Vec2>()>& mapTap = {}) {
         if (people.empty()) return false;
         auto* screens = UI::Screens::ScreenManager::Existing();
         auto* screen = screens ? screens->GetScreen<UI::Screens::ScreenPuzzle>() : nullptr;
@@ -127,7 +131,9 @@ public:
         const int active = board->ActivePlayerIndex();
         const bool person = std::find(people.begin(), people.end(), Players(active)) != people.end();
         if (active >= 0 && person && board->GetState() == Puzzles::RoundFrame::State::WaitMove) {
-            engine::Input::Tap({960, 540}, 4);
+            const auto at = mapTap ? mapTap() : std::optional<engine::Vec2>(engine::Vec2{960, 540});
+            if (!at) return false;
+            engine::Input::Tap(*at, 4);
             ++result.mapTaps;
             return true;
         }

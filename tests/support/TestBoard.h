@@ -198,26 +198,12 @@ private:
 
 inline void BuildTestBoard(engine::Scene&) {
     engine::Physics2D::SetGravity({0, 0});
-    auto* rigGo = engine::GameObject::Create("Camera Rig");
-    rigGo->transform().SetPosition({0, 0, -10});
-    auto* camGo = engine::GameObject::Create("Main Camera", &rigGo->transform());
-    camGo->SetTag("MainCamera");
-    auto* cam = camGo->AddComponent<engine::Camera>();
-    cam->orthographicSize = 5;
-    cam->backgroundColor = engine::Color::FromRGBA8(92, 160, 110);
-    auto* bounds = camGo->AddComponent<Framework::OrthoGameBounds>();
-    bounds->m_Size = 5;
-    auto* rig = rigGo->AddComponent<Framework::CameraFollow>();
-    rig->body = &rigGo->transform();
-    rig->cam = cam;
-    rig->radius = 3;
-    rig->minMaxSize = {4, 9};
-    rig->useLimit = false;
+    const auto camera = Puzzles::Map::CreateCameraRig(5, engine::Color::FromRGBA8(92, 160, 110), 4, 9);
 
     auto* boardGo = engine::GameObject::Create("TestBoard");
     auto* board = boardGo->AddComponent<TestBoard>();
     board->musicData = {General::Common::MusicType::Table, 0.5f};
-    board->orthoGameBounds = bounds;
+    board->orthoGameBounds = camera.bounds;
     auto* startGo = engine::GameObject::Create("Start", &boardGo->transform());
     startGo->transform().SetPosition({-7.5f, 0, 0});
     board->start = &startGo->transform();
