@@ -3,14 +3,12 @@
 #include <cmath>
 #include <string>
 
-#include "core/camera/CameraFollow.h"
 #include "core/camera/OrthoGameBounds.h"
 #include "core/level/LevelRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/navigation/NavSurface.h"
 #include "engine/physics/Physics2D.h"
-#include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "puzzles/island/Island.h"
 
@@ -69,26 +67,12 @@ engine::SpriteRenderer* Sprite(engine::Transform* parent, const std::string& nam
 
 void BuildIsland(engine::Scene&) {
     engine::Physics2D::SetGravity({0, 0});
-    auto* rigGo = engine::GameObject::Create("Camera Rig");
-    rigGo->transform().SetPosition({0, 0, -10});
-    auto* camGo = engine::GameObject::Create("Main Camera", &rigGo->transform());
-    camGo->SetTag("MainCamera");
-    auto* cam = camGo->AddComponent<engine::Camera>();
-    cam->orthographicSize = 6;
-    cam->backgroundColor = engine::Color::FromRGBA8(40, 130, 200);
-    auto* bounds = camGo->AddComponent<Framework::OrthoGameBounds>();
-    bounds->m_Size = 6;
-    auto* rig = rigGo->AddComponent<Framework::CameraFollow>();
-    rig->body = &rigGo->transform();
-    rig->cam = cam;
-    rig->radius = 3;
-    rig->minMaxSize = {4, 9};
-    rig->useLimit = false;
+    const auto camera = Map::CreateCameraRig(6, engine::Color::FromRGBA8(40, 130, 200), 4, 9);
 
     auto* boardGo = engine::GameObject::Create("Island");
     auto* board = boardGo->AddComponent<Island>();
     board->musicData = {General::Common::MusicType::Pirate, 0.5f};
-    board->orthoGameBounds = bounds;
+    board->orthoGameBounds = camera.bounds;
     board->cameraRadius = 4;
     auto* root = &boardGo->transform();
 

@@ -190,7 +190,7 @@ TEST_F(NonStopHeadlessTest, BotsFallOneByOneAndRankByTheirMetres) {
 
 // A long match of four hard bots: the newest chunk's end always lies ahead of every runner.
 TEST_F(NonStopHeadlessTest, TheNewestChunkStaysAheadOfTheLeader) {
-    auto request = Row(4, Difficult::Hard, 3);
+    auto request = SurvivalRow("NonStop", 4, Difficult::Hard, 3);
     std::string trouble;
     double lastSeen = 0;
     request.onFrame = [&](double t) {
