@@ -178,6 +178,11 @@ void BoardWalker::UpdateRotation(float) {
     else Body()->SetRotationZ(angle);
 }
 
+void BoardWalker::LateUpdate() {
+    if (auto* avatar = _avatar.Get())
+        if (auto* b = avatar->Body(); b && b->rotationZ() != 0) b->SetRotationZ(0);
+}
+
 void BoardWalker::UpdateAnimation(float) {
     if (auto* avatar = _avatar.Get())
         if (auto* animator = avatar->GetAnimator()) animator->SetBool("Run", _moving);

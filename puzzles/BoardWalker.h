@@ -68,6 +68,8 @@ public:
 
     void OnUpdate(float deltaTime);
     void OnFixedUpdate(float deltaTime);
+    // The body turns to face its walk, but our avatars are drawn from the front: they stay upright.
+    void LateUpdate() override;
 
     // A walker object with its body, agent, shadow and layer set up under `parent`.
     static BoardWalker* Create(engine::Transform* parent, Players player);
