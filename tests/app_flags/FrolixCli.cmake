@@ -181,6 +181,57 @@ if(CASE STREQUAL "tournament")
 endif()
 # --- end of tournament ---
 
+# --- boards: every registered board with bots, with minigames and without, run twice ---
+# Each run exits 0 at the podium with the very same line. Then a board left by the pause menu, or quit as a
+# phone does, part-way: the save is there after the stop and gone after Continue has played it to the podium.
+if(CASE STREQUAL "boards")
+  execute_process(COMMAND "${EXE}" --list-boards OUTPUT_VARIABLE boards RESULT_VARIABLE code)
+  string(REGEX REPLACE "\n$" "" boards "${boards}")
+  string(REPLACE "\n" ";" boards "${boards}")
+  list(LENGTH boards count)
+  if(NOT code EQUAL 0 OR count LESS 2)
+    message(FATAL_ERROR "frolix --list-boards: exit ${code}, boards '${boards}'")
+  endif()
+  foreach(board IN LISTS boards)
+    foreach(mode IN ITEMS --without-minigames --levels)
+      set(args --headless --board ${board} --players 3 --difficulty medium --seed 7)
+      if(mode STREQUAL "--levels")
+        list(APPEND args --levels Memory,TicTacToe,Race)
+      else()
+        list(APPEND args --without-minigames)
+      endif()
+      string(JOIN " " shown ${args})
+      foreach(run IN ITEMS 1 2)
+        execute_process(COMMAND "${EXE}" ${args} WORKING_DIRECTORY "${WORK}"
+                        RESULT_VARIABLE code_${run} OUTPUT_VARIABLE out_${run} ERROR_VARIABLE err_${run} TIMEOUT 900)
+      endforeach()
+      string(JSON prize ERROR_VARIABLE no_prize GET "${out_1}" prize)
+      if(NOT code_1 EQUAL 0 OR NOT code_2 EQUAL 0 OR no_prize OR NOT out_1 STREQUAL out_2)
+        message(FATAL_ERROR "frolix ${shown}: exits ${code_1} and ${code_2}, lines differ or no podium\n${out_1}${out_2}${err_1}")
+      endif()
+    endforeach()
+  endforeach()
+  set(data "${WORK}/data")
+  foreach(flag IN ITEMS --leave-after --quit-after)
+    file(REMOVE_RECURSE "${data}")
+    execute_process(COMMAND "${EXE}" --headless --data-dir "${data}" --board Island --players 3 --difficulty medium
+                            --seed 7 --levels Memory,TicTacToe,Race ${flag} 60
+                    WORKING_DIRECTORY "${WORK}" RESULT_VARIABLE code OUTPUT_VARIABLE stopped ERROR_VARIABLE err TIMEOUT 900)
+    if(NOT code EQUAL 0 OR NOT EXISTS "${data}/puzzle.json")
+      message(FATAL_ERROR "frolix --board Island ${flag} 60: exit ${code}, no board save\n${stopped}${err}")
+    endif()
+    execute_process(COMMAND "${EXE}" --headless --data-dir "${data}" --board Island --difficulty medium --seed 7 --resume
+                    WORKING_DIRECTORY "${WORK}" RESULT_VARIABLE code OUTPUT_VARIABLE resumed ERROR_VARIABLE err TIMEOUT 900)
+    string(JSON prize ERROR_VARIABLE no_prize GET "${resumed}" prize)
+    if(NOT code EQUAL 0 OR no_prize OR EXISTS "${data}/puzzle.json")
+      message(FATAL_ERROR "frolix --board Island --resume after ${flag}: exit ${code}, podium or save wrong\n${resumed}${err}")
+    endif()
+  endforeach()
+  file(REMOVE_RECURSE "${WORK}")
+  return()
+endif()
+# --- end of boards ---
+
 set(expect_file "")
 if(CASE STREQUAL "bad_flag")
   set(args --no-such-flag)
