@@ -346,9 +346,12 @@ void PhysicsWorld::SyncBody(BodyState& b, Transform& t, bool isStaticOwn) {
 void PhysicsWorld::Sync() {
     if (_attachDirty) {
         _attachDirty = false;
+        _bodyOfObject.clear();
         for (Collider2D* c : _colliders) {
             auto& s = Access::State(*c);
-            Rigidbody2D* want = TargetBody(*c);
+            auto [found, fresh] = _bodyOfObject.try_emplace(&c->gameObject(), nullptr);
+            if (fresh) found->second = TargetBody(*c);
+            Rigidbody2D* want = found->second;
             BodyState* wantBody = want ? (Access::State(*want).body ? &Access::State(*want) : nullptr) : s.ownBody.get();
             if (want != s.attachedTo || wantBody != s.body || (want && !s.body && Access::State(*want).body)) {
                 DestroyFixtures(*c);

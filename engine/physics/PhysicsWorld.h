@@ -8,6 +8,7 @@
 #include <memory>
 #include <set>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -150,6 +151,9 @@ private:
     std::map<PairKey, PairRecord> _active;
     unsigned long long _nextId = 1;
     bool _attachDirty = false;
+    // The body each object's colliders go to, found once per attachment pass: many colliders on one
+    // object would otherwise each scan all its components.
+    std::unordered_map<const GameObject*, Rigidbody2D*> _bodyOfObject;
     unsigned _layerChanges = ~0u;  // GameObject::LayerChanges() at the last layer check
     bool _buildPending = false;
     bool _stepping = false;
