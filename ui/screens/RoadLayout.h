@@ -7,6 +7,10 @@
 #include "engine/base/Localization.h"
 #include "engine/core/Object.h"
 #include "engine/ui/Effects.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Mask.h"
+#include "engine/ui/RecycledList.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/RectTransform.h"
 #include "ui/Screen.h"
 #include "ui/UIFactory.h"
@@ -122,6 +126,26 @@ inline engine::ui::Text* Title(engine::Transform* parent, engine::LocalText text
                            engine::VAlign::Middle, true);
     rect->gameObject().AddComponent<engine::ui::Shadow>()->effectDistance = {0, -6};
     return label;
+}
+
+// A list whose rows run left to right, centred in `parent` at `position`, masked to its rectangle
+// (which takes the touches that scroll it).
+inline engine::ui::RecycledList* HorizontalList(engine::Transform* parent, engine::Vec2 position, engine::Vec2 size) {
+    auto* view = F::Rect("List", parent, F::Center, position, size);
+    view->gameObject().AddComponent<engine::ui::RectMask2D>();
+    view->gameObject().AddComponent<engine::ui::InvisibleGraphic>();
+    auto* content = F::Rect("Content", view, {0, 0.5f}, {0, 0}, {0, 0}, {0, 0.5f});
+    content->SetAnchors({0, 0}, {0, 1});
+    content->SetSizeDelta({0, 0});
+    auto* scroll = view->gameObject().AddComponent<engine::ui::ScrollRect>();
+    scroll->content = content;
+    scroll->viewport = view;
+    scroll->vertical = false;
+    auto* rows = view->gameObject().AddComponent<engine::ui::RecycledList>();
+    rows->scrollRect = scroll;
+    rows->direction = engine::ui::RecycledList::Direction::Horizontal;
+    rows->lookAheadAfter = 200;
+    return rows;
 }
 
 } // namespace Quorrel::Frolix::UI::Screens::Road

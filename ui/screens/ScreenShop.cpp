@@ -171,22 +171,9 @@ engine::GameObject* ScreenShop::Build(engine::Transform* parent) {
                                      Swipe(Dir::Up, 0.25f, 0, engine::Ease::InQuad));
 
     // The offers run left to right across the middle.
-    auto* view = F::Rect("List", root, F::Center, {0, -60}, {1760, 640});
-    view->gameObject().AddComponent<engine::ui::RectMask2D>();
-    view->gameObject().AddComponent<engine::ui::InvisibleGraphic>();
-    auto* content = F::Rect("Content", view, {0, 0.5f}, {0, 0}, {0, 0}, {0, 0.5f});
-    content->SetAnchors({0, 0}, {0, 1});
-    content->SetSizeDelta({0, 0});
-    auto* scroll = view->gameObject().AddComponent<engine::ui::ScrollRect>();
-    scroll->content = content;
-    scroll->viewport = view;
-    scroll->vertical = false;
-    auto* rows = view->gameObject().AddComponent<engine::ui::RecycledList>();
-    rows->scrollRect = scroll;
-    rows->direction = engine::ui::RecycledList::Direction::Horizontal;
-    rows->lookAheadAfter = 200;
+    auto* rows = HorizontalList(root, {0, -60}, {1760, 640});
     screen->list = rows;
-    screen->transitions.emplace_back(&view->gameObject(), Fade(0.3f, 0.1f), Fade(0.2f));
+    screen->transitions.emplace_back(&rows->gameObject(), Fade(0.3f, 0.1f), Fade(0.2f));
     return &root->gameObject();
 }
 
