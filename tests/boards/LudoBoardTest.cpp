@@ -70,37 +70,42 @@ int Winners(const nlohmann::json& out) {
     return winners;
 }
 
-TEST_F(BoardRunTest, LudoBotsReachThePodiumInBothModesTheSameTwicePerSeed) {
-    struct Case {
-        int players;
-        Difficult difficulty;
-        bool withoutMiniGames;
-        std::vector<std::string> levels;
-    };
-    const std::vector<Case> cases = {
-        {4, Difficult::Hard, true, {}},
-        {2, Difficult::Easy, true, {}},
-        {3, Difficult::Medium, false, {"Memory", "TicTacToe"}},
-        {4, Difficult::Hard, false, {"TicTacToe"}},
-    };
-    for (const auto& c : cases) {
-        auto r = LudoRequest(1);
-        r.players = c.players;
-        r.withoutMiniGames = c.withoutMiniGames;
-        r.levels = c.levels;
-        r.difficulty = c.difficulty;
-        const auto first = BoardRun::Play(r);
-        ASSERT_EQ(first.exitCode, 0) << first.error;
-        EXPECT_EQ(first.out["prize"], 100);
-        EXPECT_EQ(Winners(first.out), 1) << "the seat whose four pieces finished wins";
-        int best = 0;
-        for (const auto& seat : first.out["seats"]) best = std::max(best, seat["rank"].get<int>());
-        EXPECT_EQ(best, c.players);
-        EXPECT_FALSE(first.saveLeft);
-        const auto second = BoardRun::Play(r);
-        EXPECT_EQ(second.json, first.json) << "one seed, one game";
-    }
+// One case per test, so the long games run side by side.
+struct LudoBotCase {
+    const char* name;
+    int players;
+    Difficult difficulty;
+    bool withoutMiniGames;
+    std::vector<std::string> levels;
+};
+
+class LudoBots : public BoardRunTest, public ::testing::WithParamInterface<LudoBotCase> {};
+
+TEST_P(LudoBots, ReachThePodiumTheSameTwicePerSeed) {
+    const auto& c = GetParam();
+    auto r = LudoRequest(1);
+    r.players = c.players;
+    r.withoutMiniGames = c.withoutMiniGames;
+    r.levels = c.levels;
+    r.difficulty = c.difficulty;
+    const auto first = BoardRun::Play(r);
+    ASSERT_EQ(first.exitCode, 0) << first.error;
+    EXPECT_EQ(first.out["prize"], 100);
+    EXPECT_EQ(Winners(first.out), 1) << "the seat whose four pieces finished wins";
+    int best = 0;
+    for (const auto& seat : first.out["seats"]) best = std::max(best, seat["rank"].get<int>());
+    EXPECT_EQ(best, c.players);
+    EXPECT_FALSE(first.saveLeft);
+    const auto second = BoardRun::Play(r);
+    EXPECT_EQ(second.json, first.json) << "one seed, one game";
 }
+
+INSTANTIATE_TEST_SUITE_P(BothModes, LudoBots,
+                         ::testing::Values(LudoBotCase{"FourHardClassic", 4, Difficult::Hard, true, {}},
+                                           LudoBotCase{"TwoEasyClassic", 2, Difficult::Easy, true, {}},
+                                           LudoBotCase{"ThreeMediumWithMinigames", 3, Difficult::Medium, false, {"Memory", "TicTacToe"}},
+                                           LudoBotCase{"FourHardWithMinigames", 4, Difficult::Hard, false, {"TicTacToe"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Without minigames only: the headless run gives a person's taps on the board, not in a minigame.
 TEST_F(BoardRunTest, LudoAPersonOnBlueTapsTheDieAndALitTile) {
