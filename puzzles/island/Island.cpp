@@ -143,19 +143,17 @@ bool Island::SelectDefault(Seat& seat) {
 engine::Routine Island::Move(Seat& seat, int roll) {
     auto& classic = Classic(seat);
     engine::Ref<Islander> walker(WalkerOf(seat.player));
-    const int n = int(points.size());
-    int steps = roll;
-    for (int leg = 0; leg < n + 6; ++leg) {
+    // The track's own walk says where each leg ends; here the walker goes there and each point acts.
+    for (const Leg& leg : Track().Walk(classic.position, roll)) {
         if (!walker) co_return;
-        if (classic.position > 0)
-            if (auto* from = PointOf(classic.position)) {
+        if (leg.from > 0)
+            if (auto* from = PointOf(leg.from)) {
                 // The walk leaving a Continue point keeps to its route.
                 walker->SetWalkableCost(from->type == PointType::Continue);
                 from->RemoveIslander(*walker, false);
                 co_await engine::NextFrame();
             }
-        const int target = std::clamp(classic.position + steps, 0, n);
-        Point* to = PointOf(target);
+        Point* to = PointOf(leg.to);
         if (to && walker) {
             walker->MoveTo(to->AddIslander(*walker, false), to->direction);
             // A named wait: a temporary holding a handle is released twice by this compiler.
@@ -163,8 +161,8 @@ engine::Routine Island::Move(Seat& seat, int roll) {
             co_await arrived;
         }
         const float volume = engine::Random::Range(0.55f, 0.95f);
-        classic.position = target;
-        switch (to ? to->type : PointType::Simple) {
+        classic.position = leg.to;
+        switch (leg.type) {
         case PointType::Finish:
             classic.win = true;
             classic.rank = -1;
@@ -174,20 +172,18 @@ engine::Routine Island::Move(Seat& seat, int roll) {
             co_await engine::Seconds(winDelay);
             co_return;
         case PointType::Continue:
-            steps = to->continueNumber - target;
-            SoundOneShot::Play(to->continueNumber > target ? SoundType::VoiceMayDay : SoundType::VoiceOh, volume);
+            SoundOneShot::Play(to->continueNumber > leg.to ? SoundType::VoiceMayDay : SoundType::VoiceOh, volume);
             co_await engine::Seconds(nextPlayerDelay);
-            continue;
+            break;
         case PointType::Stop:
             classic.skip = (_puzzle ? _puzzle->currentRound : 0) + 1;
             classic.rank = -1;
             SoundOneShot::Play(SoundType::VoiceNo, volume);
             co_return;
         case PointType::Repeat:
-            steps = roll;
             SoundOneShot::Play(SoundType::VoiceCanStopMe, volume);
             co_await engine::Seconds(nextPlayerDelay);
-            continue;
+            break;
         default:
             classic.rank = -1;
             co_return;

@@ -4,9 +4,6 @@
 
 #include "core/SaveManager.h"
 #include "engine/core/Scene.h"
-#include "engine/ui/Graphic.h"
-#include "engine/ui/Mask.h"
-#include "engine/ui/ScrollRect.h"
 #include "ui/ScreenManager.h"
 #include "ui/popup/PopupManager.h"
 #include "ui/popups/CoinWallet.h"

@@ -26,7 +26,6 @@ using General::Common::SceneChild;
 using engine::Color;
 using engine::GameObject;
 using engine::Vec2;
-using General::Common::AddSizedSprite;
 using General::Enums::AllPlayers;
 using General::Enums::Players;
 
