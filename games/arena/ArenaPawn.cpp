@@ -73,7 +73,7 @@ void ArenaPawn::Listen(UI::Joystick& joystick) {
         if (self) self->Release();
     });
     _click = joystick.OnClickEvent.Subscribe([self] {
-        if (self && Playing()) self->OnClick();
+        if (self && self->Listening()) self->OnClick();
     });
 }
 
@@ -87,14 +87,16 @@ void ArenaPawn::Unlisten() {
     _down = _drag = _up = _click = 0;
 }
 
+bool ArenaPawn::Listening() const { return ListensWhileStopped() || Playing(); }
+
 void ArenaPawn::Press() {
-    if (!Playing()) return;
+    if (!Listening()) return;
     _pressed = true;
     OnPress();
 }
 
 void ArenaPawn::Drive(engine::Vec2 direction) {
-    if (!Playing()) return;
+    if (!Listening()) return;
     _drive = direction;
     OnDrive(direction);
 }

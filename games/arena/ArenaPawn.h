@@ -69,9 +69,13 @@ protected:
     virtual void ResetState() {}
     // Whether the set-up loads the seat's avatar; a pawn that draws itself says no.
     virtual bool LoadsAvatar() const { return true; }
+    // Whether down, drag and click reach the pawn in every match state (countdown, pause, after
+    // the end), for games whose controls are not held back while play is stopped.
+    virtual bool ListensWhileStopped() const { return false; }
 
-    // The game's reactions to the input; called only while play runs, except OnRelease, which
-    // runs on every release (after the input was cleared) with `playing` telling which.
+    // The game's reactions to the input; called only while play runs (always when the pawn
+    // listens while stopped), except OnRelease, which runs on every release (after the input
+    // was cleared) with `playing` telling which.
     virtual void OnPress() {}
     virtual void OnDrive(engine::Vec2 /*direction*/) {}
     virtual void OnRelease(bool /*playing*/) {}
@@ -84,6 +88,7 @@ private:
     static engine::Routine SetUp(engine::Ref<ArenaPawn> self, std::string characterId, engine::Ref<UI::Joystick> joystick);
     void Listen(UI::Joystick& joystick);
     void Unlisten();
+    bool Listening() const;
 
     engine::Vec2 _drive{};
     bool _pressed = false;

@@ -26,8 +26,12 @@ using General::Common::Game;
 // Walks by its drive input, one unit per second.
 class TestPawn : public Games::Arena::ArenaPawn {
 public:
+    static inline bool listensWhileStopped = false;
     int updates = 0;
     int physicsSteps = 0;
+    int presses = 0;
+    bool ListensWhileStopped() const override { return listensWhileStopped; }
+    void OnPress() override { ++presses; }
     void OnUpdate(float dt) override {
         ++updates;
         const auto d = DriveInput();
@@ -158,6 +162,7 @@ protected:
         TestArena::followPawns = false;
         TestArena::failing = TestArena::Failing::No;
         TestArena::startsAfterFailure = false;
+        TestPawn::listensWhileStopped = false;
         Games::LevelRegistry::Register(LevelId, {{LevelId, &BuildArenaTest}});
     }
     void TearDown() override {

@@ -281,6 +281,28 @@ TEST_F(ArenaTest, AReleaseDuringAPauseClearsTheDriveInput) {
     EXPECT_EQ(pawn->transform().position(), at);
 }
 
+// A pawn that listens while stopped takes down and drag in the countdown and in a pause.
+TEST_F(ArenaTest, APawnThatListensWhileStoppedTakesInputInEveryState) {
+    TestPawn::listensWhileStopped = true;
+    auto* m = Load({false, true});
+    ASSERT_TRUE(m);
+    ASSERT_TRUE(ReadyUp());
+    auto* pawn = Level().FindPawn(Players::Blue);
+    auto* joystick = pawn->GetJoystick();
+    ASSERT_TRUE(joystick);
+    m->StartGame();
+    ASSERT_EQ(Level().State(), MatchState::CountingDown);
+    joystick->OnDownEvent.Invoke();
+    joystick->OnDragEvent.Invoke({1, 0});
+    EXPECT_EQ(pawn->presses, 1);
+    EXPECT_EQ(pawn->DriveInput(), (engine::Vec2{1, 0}));
+    ASSERT_TRUE(RunUntil([] { return Level().State() == MatchState::Running; }, 10));
+    Pause(true);
+    joystick->OnDragEvent.Invoke({0, 1});
+    EXPECT_EQ(pawn->DriveInput(), (engine::Vec2{0, 1}));
+    Pause(false);
+}
+
 // A look the catalogue lacks (no avatar key) and a look whose avatar cannot be made.
 TEST_F(ArenaTest, AMissingAvatarLogsAnErrorAndTheSeatPlaysWithAPlainLook) {
     std::vector<std::string> errors;
