@@ -131,6 +131,24 @@ TEST_F(IslandRunTest, BotsReachThePodiumInBothModesOnASoundTrack) {
     }
 }
 
+// A person on Blue beside three bots, Race between the rounds (the person's finger runs it), from
+// the main menu to the podium and Home; the person's rolls come from taps on the die.
+TEST_F(IslandRunTest, APersonAndThreeBotsWithRaceBetweenRounds) {
+    BoardRun::Request r;
+    r.board = "Island";
+    r.people = {Players::Blue};
+    r.withoutMiniGames = false;
+    r.levels = {"Race"};
+    r.onFrame = BoardRun::RunsRace(Players::Blue);
+    r.seed = 6;
+    const auto out = BoardRun::Play(r);
+    ASSERT_EQ(out.exitCode, 0) << out.error;
+    EXPECT_GT(out.dieTaps, 3);
+    EXPECT_FALSE(out.out["minigames"].empty());
+    EXPECT_FALSE(out.saveLeft);
+    EXPECT_EQ(out.out["seats"][0]["bot"], false);
+}
+
 // A save whose position has no point: that walker starts again from the beach, logged, and
 // the board plays on to its podium.
 TEST_F(IslandRunTest, ASavedPositionWithoutAPointStartsAgain) {

@@ -124,6 +124,30 @@ TEST_F(BoardRunTest, LudoAPersonOnBlueTapsTheDieAndALitTile) {
     EXPECT_EQ(Winners(out.out), 1);
 }
 
+// The road a player takes: a person on Blue beside three bots, Race between the rounds (the person's
+// finger runs it), from the main menu to the podium and Home.
+TEST_F(BoardRunTest, LudoAPersonAndThreeBotsWithRaceBetweenRounds) {
+    auto r = LudoRequest(6);
+    r.people = {Players::Blue};
+    r.withoutMiniGames = false;
+    r.levels = {"Race"};
+    r.mapTap = TapLitTile(0);
+    Surface surface;
+    auto race = BoardRun::RunsRace(Players::Blue);
+    r.onFrame = [&] {
+        surface.Make();
+        race();
+    };
+    const auto out = BoardRun::Play(r);
+    ASSERT_EQ(out.exitCode, 0) << out.error;
+    EXPECT_GT(out.dieTaps, 5);
+    EXPECT_GT(out.mapTaps, 5);
+    EXPECT_FALSE(out.out["minigames"].empty());
+    EXPECT_EQ(Winners(out.out), 1);
+    EXPECT_FALSE(out.saveLeft);
+    EXPECT_EQ(out.out["seats"][0]["bot"], false);
+}
+
 // The seats' piece lists of a stored board, wherever the file keeps them.
 nlohmann::json* PieceSeats(nlohmann::json& j) {
     if (j.is_object()) {

@@ -27,6 +27,7 @@
 #include "engine/core/Input.h"
 #include "engine/core/World.h"
 #include "engine/ui/RectTransformUtility.h"
+#include "games/onebutton/race/Race.h"
 #include "puzzles/Map.h"
 #include "puzzles/RoundFrame.h"
 #include "puzzles/ScreenPuzzle.h"
@@ -108,6 +109,17 @@ public:
         if (!outcome.json.empty()) result.out = nlohmann::json::parse(outcome.json);
         result.saveLeft = std::filesystem::exists(General::Common::SaveManager::PathOf(General::Common::SaveManager::PuzzleFile));
         return result;
+    }
+
+    // A person's finger in Race between the rounds: seven taps a second on that seat's button
+    // (Race waits for a person to finish; its skip is only for the bots left behind).
+    static std::function<void()> RunsRace(Players person) {
+        return [person, frame = 0]() mutable {
+            auto* race = dynamic_cast<Games::Race::Race*>(Games::Level::Existing());
+            if (!race || ++frame % 9) return;
+            if (auto* racer = race->FindPawn(person))
+                if (auto* joystick = racer->GetJoystick()) joystick->OnDownEvent.Invoke();
+        };
     }
 
     // A person's taps: the shown, pressable die button of a person's seat, or the map when the
