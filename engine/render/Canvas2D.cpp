@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
+#include <optional>
 
 #include "engine/base/Log.h"
 #include "engine/render/TextCache.h"
@@ -69,6 +71,51 @@ Vec2 SquashFromEuler(float xDegrees, float yDegrees) {
     return {std::cos(yDegrees * kDegToRad), std::cos(xDegrees * kDegToRad)};
 }
 
+// A shared texture holding many small pictures on shelves, each with a one-pixel border that
+// repeats its edge, so linear filtering at a picture's edge reads what its own texture's edge
+// clamp would. A page whose pictures are all gone starts empty again.
+struct Canvas2D::Page {
+    static constexpr int Size = 1024;
+    SDL_Texture* texture = nullptr;
+    struct Shelf {
+        int y = 0, height = 0, x = 0;
+    };
+    std::vector<Shelf> shelves;
+    int bottom = 0;
+    int live = 0;
+
+    std::optional<SDL_Rect> Allocate(int w, int h) {
+        if (w > Size || h > Size) return std::nullopt;
+        Shelf* best = nullptr;
+        for (Shelf& shelf : shelves)
+            if (shelf.height >= h && shelf.height <= h + h / 2 + 2 && shelf.x + w <= Size &&
+                (!best || shelf.height < best->height))
+                best = &shelf;
+        if (!best) {
+            if (bottom + h > Size) return std::nullopt;
+            shelves.push_back({bottom, h, 0});
+            bottom += h;
+            best = &shelves.back();
+        }
+        const SDL_Rect r{best->x, best->y, w, h};
+        best->x += w;
+        ++live;
+        return r;
+    }
+    void Free() {
+        if (--live > 0) return;
+        live = 0;
+        shelves.clear();
+        bottom = 0;
+    }
+};
+
+namespace {
+// Pictures up to this size go on pages; larger ones and render textures keep their own.
+constexpr int kPagedMaxWidth = 512, kPagedMaxHeight = 256;
+constexpr std::size_t kMaxPages = 8;
+} // namespace
+
 struct Canvas2D::Batch {
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
@@ -97,8 +144,7 @@ void Canvas2D::ReleaseRenderer() {
     if (!_renderer) return;
     _batch->vertices.clear();
     _batch->indices.clear();
-    for (auto& [id, t] : _textures) SDL_DestroyTexture(t.texture);
-    _textures.clear();
+    DropTextures();
     _text->entries.clear();
     _alive.reset();  // render textures still held elsewhere must not free their texture again
     SDL_DestroyRenderer(_renderer);
@@ -107,9 +153,24 @@ void Canvas2D::ReleaseRenderer() {
 
 void Canvas2D::DropCaches() {
     Flush();
-    for (auto& [id, t] : _textures) SDL_DestroyTexture(t.texture);
-    _textures.clear();
+    DropTextures();
     _text->entries.clear();
+}
+
+void Canvas2D::DropTextures() {
+    for (auto& [id, t] : _textures)
+        if (t.texture) SDL_DestroyTexture(t.texture);
+    _textures.clear();
+    for (auto& page : _pages) SDL_DestroyTexture(page->texture);
+    _pages.clear();
+}
+
+std::size_t Canvas2D::PageCount() const { return _pages.size(); }
+
+std::size_t Canvas2D::PagedPictureCount() const {
+    std::size_t n = 0;
+    for (const auto& page : _pages) n += std::size_t(page->live);
+    return n;
 }
 
 int Canvas2D::Width() const {
@@ -161,7 +222,7 @@ void Canvas2D::EvictUnused() {
     const std::uint64_t keep = 180;
     for (auto it = _textures.begin(); it != _textures.end();) {
         if (it->second.lastFrame + keep < _frameCount) {
-            SDL_DestroyTexture(it->second.texture);
+            Release(it->second);
             it = _textures.erase(it);
         } else {
             ++it;
@@ -274,7 +335,8 @@ void Canvas2D::Flush() {
     b.indices.clear();
 }
 
-void Canvas2D::PushVertices(std::span<const Vertex2D> v, std::span<const int> idx, SDL_Texture* tex, bool transform) {
+void Canvas2D::PushVertices(std::span<const Vertex2D> v, std::span<const int> idx, SDL_Texture* tex, bool transform,
+                            const Rect* uv) {
     if (!_drawing || _clipEmpty || v.empty()) return;
     Batch& b = *_batch;
     if (b.texture != tex || b.vertices.size() + v.size() > kMaxBatchVertices) {
@@ -284,7 +346,8 @@ void Canvas2D::PushVertices(std::span<const Vertex2D> v, std::span<const int> id
     const int base = static_cast<int>(b.vertices.size());
     for (const Vertex2D& p : v) {
         const Vec2 q = transform ? _transform.Apply(p.position) : p.position;
-        b.vertices.push_back(SDL_Vertex{{q.x, q.y}, ToSDL(p.color), {p.uv.x, p.uv.y}});
+        const Vec2 t = uv ? Vec2{uv->x + p.uv.x * uv->width, uv->y + p.uv.y * uv->height} : p.uv;
+        b.vertices.push_back(SDL_Vertex{{q.x, q.y}, ToSDL(p.color), {t.x, t.y}});
     }
     const int n = static_cast<int>(v.size());
     if (idx.empty()) {
@@ -297,26 +360,86 @@ void Canvas2D::PushVertices(std::span<const Vertex2D> v, std::span<const int> id
     }
 }
 
-SDL_Texture* Canvas2D::TextureFor(const Image& image) {
+Canvas2D::Bound Canvas2D::TextureFor(const Image& image) {
     auto it = _textures.find(image.Id());
     if (it != _textures.end() && it->second.version == image.Version()) {
         it->second.lastFrame = _frameCount;
-        return it->second.texture;
+        return it->second.bound;
     }
     if (it != _textures.end()) {
-        if (_batch->texture == it->second.texture) Flush(), _batch->texture = nullptr;
-        SDL_DestroyTexture(it->second.texture);
+        Release(it->second);
         _textures.erase(it);
     }
+    CachedTexture entry;
+    entry.version = image.Version();
+    entry.lastFrame = _frameCount;
+    if (PlaceOnPage(image, entry)) return (_textures[image.Id()] = entry).bound;
     SDL_Texture* t = SDL_CreateTextureFromSurface(_renderer, image.Surface());
     if (!t) {
         Log::Errorf("Could not upload a {}x{} picture: {}", image.Width(), image.Height(), SDL_GetError());
-        return nullptr;
+        return {};
     }
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-    _textures[image.Id()] = {t, image.Version(), _frameCount};
-    return t;
+    entry.texture = t;
+    entry.bound = {t, {0, 0, 1, 1}};
+    return (_textures[image.Id()] = entry).bound;
+}
+
+bool Canvas2D::PlaceOnPage(const Image& image, CachedTexture& entry) {
+    SDL_Surface* surface = image.Surface();
+    const int w = image.Width(), h = image.Height();
+    if (!surface || surface->format->format != SDL_PIXELFORMAT_RGBA32 || w <= 0 || h <= 0 || w > kPagedMaxWidth ||
+        h > kPagedMaxHeight)
+        return false;
+    std::optional<SDL_Rect> slot;
+    int page = 0;
+    for (; page < int(_pages.size()) && !slot; ++page) slot = _pages[std::size_t(page)]->Allocate(w + 2, h + 2);
+    if (!slot) {
+        if (_pages.size() >= kMaxPages) return false;
+        SDL_Texture* t = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, Page::Size, Page::Size);
+        if (!t) return false;
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+        auto fresh = std::make_unique<Page>();
+        fresh->texture = t;
+        _pages.push_back(std::move(fresh));
+        page = int(_pages.size());
+        slot = _pages.back()->Allocate(w + 2, h + 2);
+        if (!slot) return false;
+    }
+    Page& p = *_pages[std::size_t(page - 1)];
+    // The picture with its edge repeated one pixel all round.
+    static thread_local std::vector<std::uint32_t> padded;
+    const int pw = w + 2, ph = h + 2;
+    padded.resize(std::size_t(pw) * std::size_t(ph));
+    if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+    const auto* pixels = static_cast<const std::uint8_t*>(surface->pixels);
+    for (int y = 0; y < ph; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(pixels + std::size_t(std::clamp(y - 1, 0, h - 1)) * std::size_t(surface->pitch));
+        std::uint32_t* out = padded.data() + std::size_t(y) * std::size_t(pw);
+        out[0] = row[0];
+        std::memcpy(out + 1, row, std::size_t(w) * 4);
+        out[pw - 1] = row[w - 1];
+    }
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    if (_batch->texture == p.texture) Flush();
+    if (SDL_UpdateTexture(p.texture, &*slot, padded.data(), pw * 4) != 0) {
+        p.Free();
+        return false;
+    }
+    entry.page = page - 1;
+    entry.slot = *slot;
+    constexpr float inv = 1.f / Page::Size;
+    entry.bound = {p.texture, {(slot->x + 1) * inv, (slot->y + 1) * inv, w * inv, h * inv}};
+    return true;
+}
+
+void Canvas2D::Release(CachedTexture& entry) {
+    if (_batch->texture && _batch->texture == entry.bound.texture) Flush(), _batch->texture = nullptr;
+    if (entry.texture) SDL_DestroyTexture(entry.texture);
+    else if (entry.page >= 0 && entry.page < int(_pages.size())) _pages[std::size_t(entry.page)]->Free();
+    entry = {};
 }
 
 // ---------------------------------------------------------------- shapes
@@ -466,9 +589,9 @@ void Canvas2D::DrawStrip(std::span<const Vec2> in, std::span<const Color> colors
 
 void Canvas2D::DrawTriangles(std::span<const Vertex2D> vertices, std::span<const int> indices, const Image* image) {
     if (!_drawing) return;
-    SDL_Texture* tex = image ? TextureFor(*image) : nullptr;
+    const Bound tex = image ? TextureFor(*image) : Bound{};
     if (image && !tex) return;
-    PushVertices(vertices, indices, tex);
+    PushVertices(vertices, indices, tex.texture, true, image ? &tex.uv : nullptr);
 }
 
 void Canvas2D::DrawTriangles(std::span<const Vertex2D> vertices, std::span<const int> indices, const RenderTexture& texture) {
@@ -518,7 +641,7 @@ UVRect SourceUV(const ImageStyle& st, int texW, int texH) {
 }
 } // namespace
 
-void Canvas2D::DrawQuadTexture(SDL_Texture* tex, int texW, int texH, Rect dst, const ImageStyle& style) {
+void Canvas2D::DrawQuadTexture(const Bound& tex, int texW, int texH, Rect dst, const ImageStyle& style) {
     if (!_drawing || !tex || texW <= 0 || texH <= 0) return;
     const Placement place(dst, style, _transform.Determinant() < 0);
     const UVRect uv = SourceUV(style, texW, texH);
@@ -591,7 +714,7 @@ void Canvas2D::DrawQuadTexture(SDL_Texture* tex, int texW, int texH, Rect dst, c
         break;
     }
     }
-    PushVertices(v, idx, tex);
+    PushVertices(v, idx, tex.texture, true, &tex.uv);
 }
 
 void Canvas2D::DrawImage(const Image& image, Rect dst, const ImageStyle& style) {
@@ -614,7 +737,7 @@ void Canvas2D::DrawImage(const RenderTexture& texture, Rect dst, const ImageStyl
         Log::Error("Canvas2D::DrawImage: a render texture cannot be drawn into itself");
         return;
     }
-    DrawQuadTexture(texture.Texture(), texture.Width(), texture.Height(), dst, style);
+    DrawQuadTexture(Bound{texture.Texture()}, texture.Width(), texture.Height(), dst, style);
 }
 
 void Canvas2D::DrawSliced(const Image& image, Rect dst, Border border, float unitsPerPixel, const ImageStyle& style) {
@@ -623,7 +746,7 @@ void Canvas2D::DrawSliced(const Image& image, Rect dst, Border border, float uni
         DrawImage(image, dst, style);
         return;
     }
-    SDL_Texture* tex = TextureFor(image);
+    const Bound tex = TextureFor(image);
     if (!tex) return;
     const int texW = image.Width(), texH = image.Height();
     if (style.flipX) std::swap(border.left, border.right);
@@ -655,7 +778,7 @@ void Canvas2D::DrawSliced(const Image& image, Rect dst, Border border, float uni
             const int a = j * 4 + i;
             AppendQuad(idx, a, a + 1, a + 5, a + 4, _transform.Apply(v[a].position), _transform.Apply(v[a + 5].position));
         }
-    PushVertices(v, idx, tex);
+    PushVertices(v, idx, tex.texture, true, &tex.uv);
 }
 
 // ---------------------------------------------------------------- read back

@@ -170,6 +170,9 @@ public:
     SDL_Renderer* Renderer() const { return _renderer; }
     // Uploaded textures and cached text layouts currently held.
     std::size_t CachedTextureCount() const { return _textures.size(); }
+    // Shared texture pages in use, and pictures on them.
+    std::size_t PageCount() const;
+    std::size_t PagedPictureCount() const;
     // Frees every uploaded picture and layout (e.g. after the atlas reloads).
     void DropCaches();
 
@@ -182,22 +185,38 @@ protected:
 private:
     struct Batch;
     struct TextCache;
-    struct CachedTexture {
+    struct Page;
+    // Where a picture lies: its texture and, 0..1 over that texture, its part of it.
+    struct Bound {
         SDL_Texture* texture = nullptr;
+        Rect uv{0, 0, 1, 1};
+        explicit operator bool() const { return texture != nullptr; }
+    };
+    struct CachedTexture {
+        SDL_Texture* texture = nullptr;  // its own texture, or null when it lies on a page
         std::uint32_t version = 0;
         std::uint64_t lastFrame = 0;
+        int page = -1;
+        SDL_Rect slot{};  // on the page, padding included
+        Bound bound;
     };
-    SDL_Texture* TextureFor(const Image& image);
-    void Bind(SDL_Texture* texture);
+    Bound TextureFor(const Image& image);
+    bool PlaceOnPage(const Image& image, CachedTexture& entry);
+    void Release(CachedTexture& entry);
+    void DropTextures();
     void Flush();
     void ApplyClip();
-    void PushVertices(std::span<const Vertex2D> v, std::span<const int> idx, SDL_Texture* tex, bool transform = true);
-    void DrawQuadTexture(SDL_Texture* tex, int texW, int texH, Rect dst, const ImageStyle& style);
+    void PushVertices(std::span<const Vertex2D> v, std::span<const int> idx, SDL_Texture* tex, bool transform = true,
+                      const Rect* uv = nullptr);
+    void DrawQuadTexture(const Bound& tex, int texW, int texH, Rect dst, const ImageStyle& style);
     void EvictUnused();
 
     std::unique_ptr<Batch> _batch;
     std::unique_ptr<TextCache> _text;
     std::unordered_map<std::uint64_t, CachedTexture> _textures;
+    // Small pictures share a few large textures, so that consecutive draws of different
+    // pictures go to the renderer as one batch.
+    std::vector<std::unique_ptr<Page>> _pages;
     std::vector<SDL_Rect> _clips;
     std::vector<SDL_Rect> _savedClips;  // the canvas's own clips while a render texture is the target
     std::shared_ptr<bool> _alive;

@@ -297,6 +297,41 @@ TEST_F(CanvasTest, ChangedPictureIsUploadedAgain) {
 }
 
 // The same scene in the window (accelerated when the driver has it) and headless gives the same pixels.
+// Small pictures share one page, so drawing one after another is one batch; each still shows
+// only itself, its edges included (a neighbour on the page never bleeds in when scaled up), and
+// a picture given up frees its place.
+TEST_F(CanvasTest, SmallPicturesShareAPageWithoutBleedingIntoEachOther) {
+    auto red = Image::Create(4, 4), green = Image::Create(4, 4), big = Image::Create(600, 8);
+    red->Fill(kRed);
+    green->Fill(kGreen);
+    big->Fill(kBlue);
+    canvas->DrawImage(*red, {0, 0, 80, 80});
+    canvas->DrawImage(*green, {100, 0, 80, 80});
+    canvas->DrawImage(*big, {0, 90, 200, 10});
+    EXPECT_EQ(canvas->PageCount(), 1u);
+    EXPECT_EQ(canvas->PagedPictureCount(), 2u) << "a picture wider than a page slot keeps its own texture";
+    for (int x : {0, 1, 40, 78, 79}) {
+        EXPECT_TRUE(Near(canvas->ReadPixel(x, 40), kRed)) << x;
+        EXPECT_TRUE(Near(canvas->ReadPixel(100 + x, 40), kGreen)) << x;
+    }
+    for (int y : {0, 1, 78, 79}) EXPECT_TRUE(Near(canvas->ReadPixel(140, y), kGreen)) << y;
+    EXPECT_TRUE(Near(canvas->ReadPixel(90, 40), kBlack));
+    EXPECT_TRUE(Near(canvas->ReadPixel(100, 95), kBlue));
+    // Unused for long, both leave the page, which starts empty again.
+    for (int i = 0; i < 400; ++i) {
+        canvas->RequestFrame();
+        canvas->BeginFrame();
+        canvas->EndFrame();
+    }
+    EXPECT_EQ(canvas->PagedPictureCount(), 0u);
+    canvas->RequestFrame();
+    canvas->BeginFrame();
+    green->Fill(kBlue);
+    canvas->DrawImage(*green, {0, 0, 80, 80});
+    EXPECT_TRUE(Near(canvas->ReadPixel(40, 40), kBlue)) << "drawn again from the emptied page";
+    canvas->EndFrame();
+}
+
 TEST(WindowCanvasTest, WindowAndHeadlessAgree) {
     auto window = WindowCanvas::Create("test", 120, 80, false, false);
     if (!window) GTEST_SKIP() << "no window on this video driver";
