@@ -27,8 +27,15 @@ function(frolix_test)
   endif()
   add_executable(${T_NAME} ${srcs})
   target_link_libraries(${T_NAME} PRIVATE ${T_DEPS} GTest::gtest GTest::gmock frolix_test_support)
-  # The test frameworks and the JSON header are the bulk of every test file's compile time.
-  target_precompile_headers(${T_NAME} PRIVATE <gtest/gtest.h> <gmock/gmock.h> <nlohmann/json.hpp>)
+  # The test frameworks and the JSON header are the bulk of every test file's compile time. One
+  # precompiled header serves every test executable (each of its own would cost some 135 MB).
+  get_property(pch_owner GLOBAL PROPERTY FROLIX_TEST_PCH_OWNER)
+  if(pch_owner)
+    target_precompile_headers(${T_NAME} REUSE_FROM ${pch_owner})
+  else()
+    target_precompile_headers(${T_NAME} PRIVATE <gtest/gtest.h> <gmock/gmock.h> <nlohmann/json.hpp>)
+    set_property(GLOBAL PROPERTY FROLIX_TEST_PCH_OWNER ${T_NAME})
+  endif()
   gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60 TEST_FILTER "${T_TEST_FILTER}"
     PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;FROLIX_ASSETS=${FROLIX_ASSETS_DIR}")
 endfunction()
