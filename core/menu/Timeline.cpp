@@ -42,10 +42,10 @@ void AnimatorMixerBehaviour::ProcessFrame(std::vector<AnimatorClip>& inputs, con
 }
 
 void AnimatorTrack::Evaluate(double t) {
-    std::vector<double> weights;
-    weights.reserve(clips.size());
-    for (const auto& clip : clips) weights.push_back(clip.WeightAt(t));
-    _mixer.ProcessFrame(clips, weights, binding.Get());
+    // Kept between frames: a playing timeline allocates nothing.
+    _weights.clear();
+    for (const auto& clip : clips) _weights.push_back(clip.WeightAt(t));
+    _mixer.ProcessFrame(clips, _weights, binding.Get());
 }
 
 void AnimatorTrack::ResetGraph() {

@@ -55,6 +55,7 @@ public:
 
 private:
     AnimatorMixerBehaviour _mixer;
+    std::vector<double> _weights;
 };
 
 // Plays the tracks on unscaled frame time; a paused director keeps its place.

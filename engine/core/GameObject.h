@@ -71,6 +71,12 @@ public:
                 if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
         return out;
     }
+    // Calls `f` with each live component of type T, in order, without building a list.
+    template <class T, class F> void ForEachComponent(F&& f) const {
+        for (auto& c : _components)
+            if (!c->IsDestroying())
+                if (auto* t = dynamic_cast<T*>(c.get())) f(t);
+    }
     template <class T> T* GetComponentInChildren(bool includeInactive = false) const {
         if (!includeInactive && !activeInHierarchy()) return nullptr;
         if (auto* t = GetComponent<T>()) return t;

@@ -1,6 +1,7 @@
 #include "engine/core/Routine.h"
 
 #include <algorithm>
+#include <deque>
 #include <exception>
 #include <vector>
 
@@ -40,9 +41,23 @@ void Sweep() {
 
 // Resumes every chain whose wait `ready` says is over. Chains started during the pass wait
 // for the next one.
+// The snapshot buffers are kept (one per nesting depth), so a steady frame allocates nothing.
 template <class Ready>
 void Pass(Ready ready) {
-    auto snapshot = Active();
+    // A deque: a nested pass adding a buffer leaves this one where it is.
+    static std::deque<std::vector<std::shared_ptr<RoutineState>>> buffers;
+    static std::size_t depth = 0;
+    if (buffers.size() <= depth) buffers.resize(depth + 1);
+    auto& snapshot = buffers[depth];
+    snapshot.assign(Active().begin(), Active().end());
+    struct Nested {
+        std::size_t& d;
+        explicit Nested(std::size_t& v) : d(v) { ++d; }
+        ~Nested() {
+            --d;
+            buffers[d].clear();
+        }
+    } nested(depth);
     for (auto& s : snapshot) {
         if (s->done || s->running) continue;
         if (s->stopRequested || OwnerGone(*s)) {

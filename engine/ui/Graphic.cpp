@@ -100,15 +100,14 @@ void Graphic::PopulateMesh(VertexHelper& vh, int subdivisions) {
     vh.AddGrid(rectTransform().rect(), Color::White(), subdivisions, 1);
 }
 
-std::vector<IMeshModifier*> Graphic::MeshModifiers() const {
-    std::vector<IMeshModifier*> out;
+void Graphic::MeshModifiers(std::vector<IMeshModifier*>& out) const {
+    out.clear();
     for (auto& c : gameObject().components()) {
         if (c->IsDestroying()) continue;
         auto* b = dynamic_cast<Behaviour*>(c.get());
         if (b && !b->enabled()) continue;
         if (auto* m = dynamic_cast<IMeshModifier*>(c.get())) out.push_back(m);
     }
-    return out;
 }
 
 void Graphic::OnEnable() {}

@@ -91,7 +91,7 @@ public:
     // Fills the mesh used by mesh drawing (a plain quad by default).
     virtual void PopulateMesh(VertexHelper& vh, int subdivisions);
     // Mesh modifiers on this object, enabled ones only, in component order.
-    std::vector<IMeshModifier*> MeshModifiers() const;
+    void MeshModifiers(std::vector<IMeshModifier*>& out) const;
 
     // Tweens fade and colour `color`.
     Color TweenColor() const override { return color; }

@@ -62,14 +62,16 @@ Rect Image::DrawRect() const {
 void Image::DrawMesh(const UIDrawContext& ctx, Color c, const std::vector<IMeshModifier*>& mods, Rect r) {
     int subdivisions = 1;
     for (auto* m : mods) subdivisions = std::max(subdivisions, m->Subdivisions());
-    VertexHelper vh;
+    // Kept between frames, so an animated mesh allocates nothing once warm.
+    static thread_local VertexHelper vh;
+    vh.Clear();
     vh.AddGrid(r, Color::White(), subdivisions, 1);
     for (auto* m : mods) m->ModifyMesh(vh);
     if (vh.indices.empty()) return;
     const float g = _sprite ? EffectiveGrey() : 0;
     auto draw = [&](const engine::Image* picture, float alphaFactor) {
-        std::vector<Vertex2D> verts;
-        verts.reserve(vh.vertices.size());
+        static thread_local std::vector<Vertex2D> verts;
+        verts.clear();
         for (auto& v : vh.vertices) {
             Color vc = v.color * c;
             vc.a *= alphaFactor;
@@ -91,7 +93,8 @@ void Image::Draw(const UIDrawContext& ctx) {
     if (c.a <= 0 || !ctx.canvas) return;
     const Rect r = DrawRect();
     if (r.width <= 0 || r.height <= 0) return;
-    auto mods = MeshModifiers();
+    static thread_local std::vector<IMeshModifier*> mods;
+    MeshModifiers(mods);
     if (!mods.empty()) {
         DrawMesh(ctx, c, mods, r);
         return;

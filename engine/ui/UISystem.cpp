@@ -150,8 +150,8 @@ void DrawItemOn(Canvas2D& target, const DrawItem& item) {
     ctx.groupAlpha = item.alpha;
     const Affine2D toScreen = UISystem::WorldToScreenMatrix(*item.canvas);
     ctx.localToScreen = toScreen * rt.localToWorld();
-    for (auto* s : g.gameObject().GetComponents<Shadow>()) {
-        if (!s->enabled()) continue;
+    g.gameObject().ForEachComponent<Shadow>([&](Shadow* s) {
+        if (!s->enabled()) return;
         UIDrawContext sc = ctx;
         sc.localToScreen = ctx.localToScreen * Affine2D::Translate(s->effectDistance);
         sc.hasOverrideColor = true;
@@ -159,7 +159,7 @@ void DrawItemOn(Canvas2D& target, const DrawItem& item) {
         sc.overrideKeepsAlpha = s->useGraphicAlpha;
         target.SetTransform(sc.localToScreen);
         g.Draw(sc);
-    }
+    });
     target.SetTransform(ctx.localToScreen);
     g.Draw(ctx);
 }
