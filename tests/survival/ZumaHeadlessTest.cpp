@@ -30,8 +30,13 @@ TEST_P(ZumaBotRunTest, EveryChainRunsOutAndTheSeatsRankByTheirTimes) {
     const std::string winner = General::Common::LocalizedString{"Zuma", "winner"}.GetLocalizedString();
     ExpectSurvivalOutcome(out, winner);
     ASSERT_EQ(out.game.players.size(), std::size_t(row.bots));
-    for (const auto& p : out.game.players) EXPECT_NE(p.result, winner);
-    EXPECT_GE(out.simSeconds, 20);  // no chain reaches its end early
+    // No seat is out before its chain could have filled its path: a chain ball that jumped
+    // across the field, or the ring a turn out, would have tripped an end early.
+    for (const auto& p : out.game.players) {
+        double seconds = 0;
+        ASSERT_TRUE(ResultValue(p.result, seconds)) << p.result;
+        EXPECT_GE(seconds, 15) << int(p.player);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, ZumaBotRunTest,
