@@ -4,6 +4,7 @@
 // its path's end. The last seats standing win; a time game with the plain skip. The chains roll
 // from the countdown on and keep moving while the match is stopped; there is no death effect,
 // the frog of a seat that is out stays in place.
+#include <span>
 #include <vector>
 
 #include "games/survival/SurvivalLevel.h"
@@ -21,6 +22,8 @@ class Zuma : public Survival::SurvivalLevel<ZumaPlayer> {
     using Base = Survival::SurvivalLevel<ZumaPlayer>;
 
 public:
+    // The level's id, also its scene's and its text table's.
+    static constexpr const char* Id = "Zuma";
     static constexpr int SequenceLength = 100;
 
     // Designer-set.

@@ -206,13 +206,13 @@ ZumaLines* BuildZumaLines(engine::Transform* parent) {
 void BuildZuma(engine::Scene&) {
     engine::Physics2D::SetGravity({0, 0});  // seen from above
 
-    auto* levelGo = engine::GameObject::Create("Zuma");
+    auto* levelGo = engine::GameObject::Create(Zuma::Id);
     auto* zuma = levelGo->AddComponent<Zuma>();
-    zuma->id = "Zuma";
+    zuma->id = Zuma::Id;
     zuma->musicData = {General::Common::MusicType::Fast, 0.6f};
     zuma->resultDescending = true;  // the longest time ranks first
-    zuma->winnerString = {"Zuma", "winner"};
-    zuma->resultText = {"Zuma", "result"};
+    zuma->winnerString = {Zuma::Id, "winner"};
+    zuma->resultText = {Zuma::Id, "result"};
 
     auto* cam = Framework::OrthoGameBounds::CreateMainCamera(ViewHalfHeight, engine::Color::FromRGBA8(92, 140, 96));
     // The bounds applied their default size when added; fit the view again with its own.
@@ -258,6 +258,6 @@ void BuildZuma(engine::Scene&) {
     }
 }
 
-static LevelRegistrar reg("Zuma", {{"Zuma", &BuildZuma}});
+static LevelRegistrar reg(Zuma::Id, {{Zuma::Id, &BuildZuma}});
 
 } // namespace Quorrel::Frolix::Games::Zuma
