@@ -92,7 +92,7 @@ BENCHMARK(ZumaMoveLineJob)->Arg(50)->Arg(200)->Arg(800)->Repetitions(5)->ReportA
 BENCHMARK(ZumaFourChains)->ArgName("workers")->Arg(0)->Arg(1)->Repetitions(5)->ReportAggregatesOnly(true);
 
 int main(int argc, char** argv) {
-    bench::RegisterFourBots("FourHardBots", {"Escape", "NonStop", "HighWay", "Falling"});
+    bench::RegisterFourBots("FourHardBots", {"Escape", "NonStop", "HighWay", "Falling", "Zuma"});
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

@@ -219,7 +219,12 @@ void ZumaLines::PrepareBalls() {
             LineBall* proxy = line.lineBalls[j].Get();
             if (!proxy) continue;
             const bool on = j < line.balls.size();
-            if (proxy->Enabled() != on) proxy->Enable(on);
+            if (proxy->Enabled() != on) {
+                // A proxy switched on starts at its ball: moved there, it would sweep across the
+                // field from where it last stood and could touch a path's end on the way.
+                if (on) proxy->body->SetPosition({line.balls[j].position.x, line.balls[j].position.y, 0});
+                proxy->Enable(on);
+            }
             if (!on) continue;
             const NativeBall& b = line.balls[j];
             proxy->SetPosition(b.position, int(j), b.color, fade(b), line.gameOver);

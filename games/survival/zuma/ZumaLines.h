@@ -117,8 +117,11 @@ public:
     engine::Ref<engine::Transform> effectsParent;
     std::function<engine::GameObject*(engine::Transform*)> destroyEffectPrefab;
     int startEffectsCount = 15;
-    // Where the chains' sounds go; tests listen here.
+    // Where the game's sounds go (the chains', the shots' and the frogs'); tests listen here.
     void (*playSound)(General::Common::SoundType, float volume, float delay) = &PlayOneShot;
+    void Play(General::Common::SoundType type, float volume, float delay) const {
+        if (playSound) playSound(type, volume, delay);
+    }
 
     void Initialize(std::span<const Players> players);
     void StartMove() { _started = true; }

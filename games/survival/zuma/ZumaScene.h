@@ -1,9 +1,10 @@
 #pragma once
-// What Zuma's scene is built from: the four paths, the chain ball proxy, the burst and the chain
-// component with its ball renderer.
+// What Zuma's scene is built from: the four paths, the chain ball proxy, the burst, the chain
+// component with its ball renderer, and the whole scene: frogs, bots, ends, walls and camera.
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/math/Spline.h"
 
 namespace Quorrel::Frolix::Games::Zuma {
@@ -20,5 +21,6 @@ engine::GameObject* MakeLineBall(engine::Transform* parent);
 engine::GameObject* MakeDestroyEffect(engine::Transform* parent);
 // The chain component with the paths, the templates and their parents, and its renderer.
 ZumaLines* BuildZumaLines(engine::Transform* parent = nullptr);
+void BuildZuma(engine::Scene& scene);
 
 } // namespace Quorrel::Frolix::Games::Zuma
