@@ -77,6 +77,12 @@ TEST_F(CannonsTest, WavesKeepTheirRowsAnglesAndAim) {
             if (!seat.dead) off = std::min(off, std::abs(Cannons::AngleOpposite(seat.Pawn()->Body()->position().xy()) - angle));
         shots.push_back({level.CurrentWave(), angle, off});
     });
+    // Every tier has its row, and no row asks for more than five cannons a wave.
+    for (int tier = 0; tier <= 4; ++tier) {
+        const DiffData* row = level.RowOf(tier);
+        ASSERT_NE(row, nullptr) << "tier " << tier;
+        EXPECT_LE(row->end, 6) << "tier " << tier;
+    }
     RunUntil([&] { return level.CurrentWave() >= 6 || level.IsEnded(); }, 120);
     level.OnShooting.Unsubscribe(sub);
     ASSERT_GE(level.CurrentWave(), 5);
@@ -115,6 +121,21 @@ TEST_F(CannonsTest, AMissingRowIsLoggedOncePerWave) {
     for (const auto& e : errors) EXPECT_EQ(e, "[Cannons Level] Diff Data noo contains index: 0");
     ASSERT_FALSE(waves.empty());
     EXPECT_EQ(waves.front(), 3);
+}
+
+// Twelve angles 30 degrees apart leave no free one: the draw stops after its tries and takes
+// the drawn angle farthest from those taken.
+TEST_F(CannonsTest, AWaveWithNoFreeAngleLeftStillPlacesItsCannon) {
+    ASSERT_TRUE(PlayCannons({true}, &NoWaves));
+    std::vector<float> taken;
+    for (int i = 0; i < 12; ++i) taken.push_back(30.f * float(i));
+    const float angle = Level().GetRandomExclude(taken);
+    EXPECT_GE(angle, 0);
+    EXPECT_LE(angle, 360);
+    float gap = 360;
+    for (float t : taken) gap = std::min(gap, std::abs(angle - t));
+    EXPECT_GT(gap, 10);  // the best of 64 draws lies well inside a 30-degree hole
+    EXPECT_LE(gap, 30);
 }
 
 // A pause in the wait before a wave holds it; it goes on after the resume countdown.
