@@ -62,7 +62,9 @@ inline void FreshLaunch(const std::filesystem::path& dir, std::uint32_t seed, co
     }
 }
 
-inline void FourBots(benchmark::State& state, const std::string& level, const std::string& difficulty = "hard") {
+// `maxSeconds`: the cap of a match, for games whose four hard bots play longer than the default.
+inline void FourBots(benchmark::State& state, const std::string& level, const std::string& difficulty = "hard",
+                     double maxSeconds = 600) {
     using Quorrel::Frolix::General::Common::HeadlessRun;
     const std::vector<std::uint32_t> seeds = {1, 2, 3, 4, 5};
     const auto dir =
@@ -80,6 +82,7 @@ inline void FourBots(benchmark::State& state, const std::string& level, const st
         request.players = 4;
         request.difficulty = difficulty;
         request.seed = seed;
+        request.maxSeconds = maxSeconds;
         const auto wallStart = std::chrono::steady_clock::now();
         const double cpuStart = ProcessCpuSeconds();
         const auto outcome = HeadlessRun::PlayLevel(request, &HeadlessTick);

@@ -92,7 +92,12 @@ BENCHMARK(ZumaMoveLineJob)->Arg(50)->Arg(200)->Arg(800)->Repetitions(5)->ReportA
 BENCHMARK(ZumaFourChains)->ArgName("workers")->Arg(0)->Arg(1)->Repetitions(5)->ReportAggregatesOnly(true);
 
 int main(int argc, char** argv) {
-    bench::RegisterFourBots("FourHardBots", {"Escape", "NonStop", "HighWay", "Falling", "Zuma"});
+    bench::RegisterFourBots("FourHardBots", {"Escape", "NonStop", "HighWay", "Falling", "Zuma", "Cannons"});
+    // Hard bots of Pantoon make no mistake before round 15: some twenty minutes a match.
+    benchmark::RegisterBenchmark("FourHardBots/Pantoon", [](benchmark::State& s) { bench::FourBots(s, "Pantoon", "hard", 2400); })
+        ->Iterations(5)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

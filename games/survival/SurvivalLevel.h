@@ -21,6 +21,17 @@ namespace Quorrel::Frolix::Games::Survival {
 using General::Enums::Players;
 using Arena::PlayerData;
 
+// Waits `seconds` of game time counted frame by frame from zero, so a seed replays the same
+// frames whenever the match began; a pause holds it. The sum of the frame times may fall short
+// of a whole count of frames by a rounding error, which does not cost a frame more.
+inline engine::Routine WaitPlay(float seconds) {
+    float elapsed = 0;
+    while (elapsed + 1e-4f < seconds) {
+        co_await engine::NextFrame();
+        elapsed += engine::Time::deltaTime();
+    }
+}
+
 // What a walker tells its level when it goes out.
 class SeatOuts {
 public:

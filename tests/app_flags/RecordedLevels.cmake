@@ -17,6 +17,12 @@ if(expected STREQUAL "")
 endif()
 
 set(args --headless --level ${LEVEL} --players 4 --difficulty hard --seed 1 --skip-after 5)
+# Hard bots of Pantoon make no mistake before its round 15: the first fall, and so the skip, comes
+# after some twenty minutes (as the sweep's exceptions).
+set(max_seconds_Pantoon 2400)
+if(DEFINED max_seconds_${LEVEL})
+  list(APPEND args --max-seconds ${max_seconds_${LEVEL}})
+endif()
 execute_process(COMMAND "${EXE}" ${args}
                 RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err
                 TIMEOUT 240)

@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include "core/level/Level.h"
 #include "tests/support/BotRun.h"
+#include "ui/game/ScreenGame.h"
 
 namespace survival {
 
@@ -67,6 +69,31 @@ void ForEveryRow(const char* level, std::uint32_t seedStep, Check&& check) {
             check(Quorrel::Frolix::Testing::BotRun::Play(SurvivalRow(level, bots, difficulty, seed)), bots);
         }
 }
+
+// A person's finger on a seat's joystick, through the events the joystick raises: down at `from`
+// (seconds since the match started), a drag along `direction` every frame until `to`, then up.
+struct ScriptedDrag {
+    Quorrel::Frolix::General::Enums::Players colour;
+    double from = 0, to = 0;
+    engine::Vec2 direction{1, 0};
+    bool down = false, up = false;
+
+    void operator()(double t) {
+        auto* level = Quorrel::Frolix::Games::Level::Existing();
+        auto* screen = level ? level->GetScreenGame() : nullptr;
+        auto* data = screen ? screen->DataOf(colour) : nullptr;
+        if (!data || !data->joystick || up || t < from) return;
+        if (!down) {
+            down = true;
+            data->joystick->OnDownEvent.Invoke();
+        }
+        if (t < to) data->joystick->OnDragEvent.Invoke(direction);
+        else {
+            up = true;
+            data->joystick->OnUpEvent.Invoke();
+        }
+    }
+};
 
 inline void ExpectSurvivalOutcome(const Quorrel::Frolix::Testing::BotRun::Result& out, const std::string& winnerText) {
     ASSERT_TRUE(out.ended) << out.error;
