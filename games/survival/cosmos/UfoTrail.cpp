@@ -1,0 +1,53 @@
+#include "games/survival/cosmos/UfoTrail.h"
+
+#include <utility>
+
+#include "engine/render/ColliderTriggerShape.h"
+
+namespace Quorrel::Frolix::Games::Cosmos {
+
+void UfoTrail::Initialize(float lifetime, Triggered ufoTriggered) {
+    _ufoTriggered = std::move(ufoTriggered);
+    SetLifetime(lifetime);
+    Unlisten();
+    if (auto* ps = fireTrail.Get()) {
+        engine::Ref<UfoTrail> self(this);
+        _trigger = ps->OnParticleTrigger.Subscribe([self](engine::ParticleSystem& system,
+                                                          const engine::ParticleTriggerReport& report) {
+            if (!self || !self->_ufoTriggered) return;
+            // The handler may put out UFOs; it reads the objects first.
+            for (engine::GameObject* touched : TouchedObjects(system, report, self->triggerType, self->ignoredLifetime))
+                if (self) self->_ufoTriggered(*touched);
+        });
+    }
+}
+
+void UfoTrail::SetLifetime(float lifetime) {
+    if (auto* ps = fireTrail.Get()) ps->main.startLifetime = lifetime;
+}
+
+std::vector<engine::GameObject*> UfoTrail::TouchedObjects(const engine::ParticleSystem& system,
+                                                          const engine::ParticleTriggerReport& report,
+                                                          engine::ParticleTriggerEventType type, float ignored) {
+    std::vector<engine::GameObject*> touched;
+    const auto& particles = system.particles();
+    const auto& colliders = system.trigger.colliders;
+    for (const auto& hit : report.Of(type)) {
+        if (hit.particle < 0 || hit.particle >= int(particles.size())) continue;
+        if (particles[std::size_t(hit.particle)].age() < ignored) continue;
+        if (hit.collider < 0 || hit.collider >= int(colliders.size())) continue;
+        const auto* shape = dynamic_cast<const engine::ColliderTriggerShape*>(colliders[std::size_t(hit.collider)].get());
+        if (engine::Collider2D* c = shape ? shape->collider() : nullptr) touched.push_back(&c->gameObject());
+    }
+    return touched;
+}
+
+void UfoTrail::Unlisten() {
+    if (_trigger)
+        if (auto* ps = fireTrail.Get()) ps->OnParticleTrigger.Unsubscribe(_trigger);
+    _trigger = 0;
+}
+
+void UfoTrail::OnDestroy() { Unlisten(); }
+
+} // namespace Quorrel::Frolix::Games::Cosmos

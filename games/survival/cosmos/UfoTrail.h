@@ -1,0 +1,44 @@
+#pragma once
+// The fire trail of a UFO in Cosmos: a particle system in world space whose trigger module lists
+// every UFO's circle. Dots younger than half a second are harmless; older ones report the UFOs
+// they enter.
+#include <functional>
+#include <vector>
+
+#include "engine/base/Event.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/ParticleSystem.h"
+
+namespace Quorrel::Frolix::Games::Cosmos {
+
+class UfoTrail : public engine::Behaviour {
+public:
+    using Triggered = std::function<void(engine::GameObject&)>;
+
+    // Designer-set.
+    engine::Ref<engine::ParticleSystem> fireTrail;
+    engine::ParticleTriggerEventType triggerType = engine::ParticleTriggerEventType::Enter;
+    float ignoredLifetime = 0.5f;  // seconds: younger dots never kill
+
+    engine::ParticleSystem* Particles() const { return fireTrail.Get(); }
+
+    // New dots live `lifetime` seconds; `ufoTriggered` hears of every object an old enough dot touched.
+    void Initialize(float lifetime, Triggered ufoTriggered);
+    void SetLifetime(float lifetime);
+
+    // The objects that the report's dots of `type` touched, skipping dots younger than `ignored`.
+    static std::vector<engine::GameObject*> TouchedObjects(const engine::ParticleSystem& system,
+                                                           const engine::ParticleTriggerReport& report,
+                                                           engine::ParticleTriggerEventType type, float ignored);
+
+    void OnDestroy() override;
+
+private:
+    void Unlisten();
+
+    Triggered _ufoTriggered;
+    engine::Subscription _trigger = 0;
+};
+
+} // namespace Quorrel::Frolix::Games::Cosmos
