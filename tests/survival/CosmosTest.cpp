@@ -380,6 +380,24 @@ TEST_F(CosmosTest, EdgesFollowTheTrailsAndOldOnesAreCleared) {
         EXPECT_TRUE(controller.EdgeColliders()[i]->points().empty());
 }
 
+// A trail's view of a UFO: its circle where the UFO is, nothing once the circle is off.
+TEST_F(CosmosTest, ATrailSeesAUfoAsItsCircleWhileItIsOn) {
+    ASSERT_TRUE(LoadCosmos({false}));
+    Ufo& ufo = UfoOf(Players::Blue);
+    const UfoCircleShape shape(ufo.CircleCollider2D());
+    const Vec2 at = ufo.Position();
+    const float r = Tuning::UfoRadius;
+    struct Case {
+        Vec2 offset;
+        bool inside;
+    };
+    for (const Case& c : {Case{{0, 0}, true}, Case{{r - 0.01f, 0}, true}, Case{{0, -(r - 0.01f)}, true},
+                          Case{{r + 0.01f, 0}, false}, Case{{r * 0.72f, r * 0.72f}, false}})
+        EXPECT_EQ(shape.Contains(at + c.offset), c.inside) << c.offset.x << "," << c.offset.y;
+    ufo.CircleCollider2D()->SetEnabled(false);
+    EXPECT_FALSE(shape.Contains(at));
+}
+
 // A bot's first frame heads for the centre and picks a target inside the field; a new one comes
 // every Random(1, 3) seconds.
 TEST_F(CosmosTest, ABotWandersTowardTargetsItPicksInTurn) {

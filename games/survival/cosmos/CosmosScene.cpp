@@ -19,7 +19,6 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
-#include "engine/render/ColliderTriggerShape.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "games/survival/cosmos/Cosmo.h"
@@ -215,7 +214,7 @@ void BuildCosmos(engine::Scene&) {
     for (Ufo* ufo : ufos)
         for (Ufo* other : ufos)
             ufo->GetUfoTrail()->Particles()->trigger.colliders.push_back(
-                std::make_shared<engine::ColliderTriggerShape>(other->CircleCollider2D()));
+                std::make_shared<UfoCircleShape>(other->CircleCollider2D()));
 }
 
 static LevelRegistrar reg(LevelId, {{LevelId, &BuildCosmos}});

@@ -1,10 +1,21 @@
 #include "games/survival/cosmos/UfoTrail.h"
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
-#include "engine/render/ColliderTriggerShape.h"
-
 namespace Quorrel::Frolix::Games::Cosmos {
+
+bool UfoCircleShape::Contains(engine::Vec2 p) const {
+    const engine::CircleCollider2D* c = _circle.Get();
+    if (!c || c->IsDestroying() || !c->isActiveAndEnabled()) return false;
+    const auto& t = c->transform();
+    const auto scale = t.lossyScale();
+    const float r = c->radius() * std::max(std::abs(scale.x), std::abs(scale.y));
+    const engine::Vec2 centre = t.position().xy() + c->offset();
+    const float dx = p.x - centre.x, dy = p.y - centre.y;
+    return dx * dx + dy * dy <= r * r;
+}
 
 void UfoTrail::Initialize(float lifetime, Triggered ufoTriggered) {
     _ufoTriggered = std::move(ufoTriggered);
@@ -36,7 +47,7 @@ std::vector<engine::GameObject*> UfoTrail::TouchedObjects(const engine::Particle
         if (hit.particle < 0 || hit.particle >= int(particles.size())) continue;
         if (particles[std::size_t(hit.particle)].age() < ignored) continue;
         if (hit.collider < 0 || hit.collider >= int(colliders.size())) continue;
-        const auto* shape = dynamic_cast<const engine::ColliderTriggerShape*>(colliders[std::size_t(hit.collider)].get());
+        const auto* shape = dynamic_cast<const UfoCircleShape*>(colliders[std::size_t(hit.collider)].get());
         if (engine::Collider2D* c = shape ? shape->collider() : nullptr) touched.push_back(&c->gameObject());
     }
     return touched;

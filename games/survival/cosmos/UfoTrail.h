@@ -8,9 +8,23 @@
 #include "engine/base/Event.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
+#include "engine/physics/Collider2D.h"
 #include "engine/render/ParticleSystem.h"
 
 namespace Quorrel::Frolix::Games::Cosmos {
+
+// A UFO's circle as a trail's trigger region: a plain distance test. Asking the physics world
+// instead would bring every collider up to date for each of the hundreds of dots every frame.
+class UfoCircleShape final : public engine::IParticleTriggerShape {
+public:
+    explicit UfoCircleShape(engine::CircleCollider2D* circle) : _circle(circle) {}
+    // A destroyed or disabled circle contains nothing.
+    bool Contains(engine::Vec2 worldPoint) const override;
+    engine::CircleCollider2D* collider() const { return _circle.Get(); }
+
+private:
+    engine::Ref<engine::CircleCollider2D> _circle;
+};
 
 class UfoTrail : public engine::Behaviour {
 public:
