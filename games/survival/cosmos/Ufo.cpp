@@ -4,10 +4,9 @@
 #include <cmath>
 
 #include "core/VibrationManager.h"
+#include "core/avatar/AvatarUnderDome.h"
 #include "core/audio/SoundOneShot.h"
 #include "engine/base/Random.h"
-#include "engine/render/SpriteRenderer.h"
-#include "engine/render/TrailRenderer.h"
 #include "games/survival/cosmos/Cosmo.h"
 #include "games/survival/cosmos/Wrap.h"
 
@@ -37,16 +36,7 @@ engine::Routine Ufo::Init(std::string playerId, engine::Ref<UI::Joystick> joysti
 }
 
 // The character sits under the dome: drawn only inside its mask, without trails.
-void Ufo::PlaceAvatar(Avatar& avatar) {
-    auto* b = avatar.Body();
-    if (!b) return;
-    for (auto* r : b->gameObject().GetComponentsInChildren<engine::SpriteRenderer>(true))
-        r->maskInteraction = engine::SpriteMaskInteraction::VisibleInsideMask;
-    for (auto* t : b->gameObject().GetComponentsInChildren<engine::TrailRenderer>(true)) {
-        t->emitting = false;
-        t->SetEnabled(false);
-    }
-}
+void Ufo::PlaceAvatar(Avatar& avatar) { General::Common::SeatUnderDome(avatar); }
 
 void Ufo::ResetState() {
     _direction = {};
