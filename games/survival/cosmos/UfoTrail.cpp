@@ -10,11 +10,17 @@ bool UfoCircleShape::Contains(engine::Vec2 p) const {
     const engine::CircleCollider2D* c = _circle.Get();
     if (!c || c->IsDestroying() || !c->isActiveAndEnabled()) return false;
     const auto& t = c->transform();
-    const auto scale = t.lossyScale();
-    const float r = c->radius() * std::max(std::abs(scale.x), std::abs(scale.y));
-    const engine::Vec2 centre = t.position().xy() + c->offset();
-    const float dx = p.x - centre.x, dy = p.y - centre.y;
-    return dx * dx + dy * dy <= r * r;
+    const engine::Vec2 offset = c->offset();
+    if (t.version() != _version || c->radius() != _radius || offset.x != _offset.x || offset.y != _offset.y) {
+        _version = t.version();
+        _radius = c->radius();
+        _offset = offset;
+        const auto scale = t.lossyScale();
+        _worldRadius = _radius * std::max(std::abs(scale.x), std::abs(scale.y));
+        _centre = t.position().xy() + offset;
+    }
+    const float dx = p.x - _centre.x, dy = p.y - _centre.y;
+    return dx * dx + dy * dy <= _worldRadius * _worldRadius;
 }
 
 void UfoTrail::Initialize(float lifetime, Triggered ufoTriggered) {

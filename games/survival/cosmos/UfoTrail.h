@@ -24,6 +24,12 @@ public:
 
 private:
     engine::Ref<engine::CircleCollider2D> _circle;
+    // The circle in the world, worked out again only when its transform or shape changed.
+    mutable unsigned _version = 0;
+    mutable float _radius = -1;
+    mutable engine::Vec2 _offset{};
+    mutable engine::Vec2 _centre{};
+    mutable float _worldRadius = 0;
 };
 
 class UfoTrail : public engine::Behaviour {
