@@ -223,6 +223,9 @@ TEST_F(CosmosTest, TheSceneHoldsItsDesignerValuesAndPeopleAloneGetNoEdges) {
     EXPECT_FALSE(level.cosmoController->Initialized());
     EXPECT_TRUE(level.cosmoController->EdgeColliders().empty());
     EXPECT_EQ(level.Dies().Count(), 0u);  // made on first need
+    // A UFO waiting for the start lays no trail.
+    Frames(30);
+    EXPECT_EQ(UfoOf(Players::Blue).GetUfoTrail()->Particles()->particleCount(), 0);
     const Ufo& ufo = UfoOf(Players::Blue);
     EXPECT_FLOAT_EQ(ufo.moveSpeed, 3);
     EXPECT_FLOAT_EQ(ufo.rotateSpeed, 180);
@@ -300,6 +303,9 @@ TEST_F(CosmosTest, TrailHitsCreditTheTrailsOwnerButNeverOneself) {
     EXPECT_TRUE(green.lightningEffect->activeSelf());
     EXPECT_TRUE(green.CircleCollider2D()->enabled());
     EXPECT_EQ(ActiveDies(), 0);
+    // It stands still and lays no more trail; what it laid burns out by itself.
+    EXPECT_FALSE(green.GetUfoTrail()->Particles()->isEmitting());
+    EXPECT_GT(green.GetUfoTrail()->Particles()->particleCount(), 0);
 
     // Red runs into the dying Green: out at once, credited to Green.
     Ufo& red = UfoOf(Players::Red);
