@@ -1,9 +1,12 @@
 // The survival games, each with four hard bots, played headless to their results; and the parts
 // of them that run on their own.
+#include <cmath>
 #include <vector>
 
 #include "bench/HeadlessMatch.h"
 #include "engine/base/Jobs.h"
+#include "games/survival/cosmos/CosmoController.h"
+#include "games/survival/cosmos/CosmosTuning.h"
 #include "games/survival/zuma/ZumaChain.h"
 
 namespace {
@@ -86,13 +89,35 @@ void ZumaFourChains(benchmark::State& state) {
     engine::Jobs::SetInline(wasInline);
 }
 
+// Cosmos: one rebuild of the trail edges of four UFOs after a minute of play, each trail 6.25 s
+// of dots on a winding path that crosses a side of the field once.
+void CosmosPrepareEdges(benchmark::State& state) {
+    namespace Cosmos = Quorrel::Frolix::Games::Cosmos;
+    const float lifetime = Cosmos::Tuning::StartScale + 60 * Cosmos::Tuning::ScaleSpeed;
+    const int dots = int(lifetime * Cosmos::Tuning::TrailRate);
+    std::vector<std::vector<engine::Particle>> trails(4);
+    for (int t = 0; t < 4; ++t)
+        for (int i = 0; i < dots; ++i) {
+            engine::Particle p;
+            const float x = -9 + 0.1f * float(i) + float(t), y = 2 * std::sin(0.05f * float(i)) + float(t) - 2;
+            p.position = {x > 9.8f ? x - 19.6f : x, y, 0};
+            p.startLifetime = lifetime;
+            p.remainingLifetime = lifetime * float(i + 1) / float(dots);
+            trails[std::size_t(t)].push_back(p);
+        }
+    for (auto _ : state)
+        for (const auto& trail : trails)
+            benchmark::DoNotOptimize(Cosmos::CosmoController::EdgeChains(trail, 2, 1.5f));
+}
+
 } // namespace
 
+BENCHMARK(CosmosPrepareEdges)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(ZumaMoveLineJob)->Arg(50)->Arg(200)->Arg(800)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(ZumaFourChains)->ArgName("workers")->Arg(0)->Arg(1)->Repetitions(5)->ReportAggregatesOnly(true);
 
 int main(int argc, char** argv) {
-    bench::RegisterFourBots("FourHardBots", {"Escape", "NonStop", "HighWay", "Falling", "Zuma", "Cannons"});
+    bench::RegisterFourBots("FourHardBots", {"Escape", "NonStop", "HighWay", "Falling", "Zuma", "Cannons", "Cosmos"});
     // Hard bots of Pantoon make no mistake before round 15: some twenty minutes a match.
     benchmark::RegisterBenchmark("FourHardBots/Pantoon", [](benchmark::State& s) { bench::FourBots(s, "Pantoon", "hard", 2400); })
         ->Iterations(5)

@@ -73,6 +73,7 @@ TEST_F(ContactTable, EnterBetweenBodyKinds) {
         // Triggers fire whenever something moves through them.
         {Kind::Dynamic, Kind::Plain, true, true},
         {Kind::Dynamic, Kind::Kinematic, true, true},
+        {Kind::Dynamic, Kind::Dynamic, true, true},
         {Kind::Kinematic, Kind::Plain, true, true},
         {Kind::Kinematic, Kind::Kinematic, true, true},
         {Kind::Kinematic, Kind::StaticBody, true, true},
@@ -101,6 +102,25 @@ TEST_F(ContactTable, EnterBetweenBodyKinds) {
         const std::string other = c.trigger ? "collision" : "trigger";
         EXPECT_TRUE(Lines(other).empty());
     }
+}
+
+TEST_F(ContactTable, TwoDynamicTriggerCirclesMeetingBothGetTheEnter) {
+    // Two flying saucers of a game: dynamic bodies that only ever meet as triggers.
+    Physics2D::SetGravity({0, 0});
+    GameObject* a = Object("a", {-2, 0});
+    With<CircleCollider2D>(a, true)->SetRadius(0.45f);
+    auto* ra = Body(a, RigidbodyType2D::Dynamic);
+    GameObject* b = Object("b", {2, 0});
+    With<CircleCollider2D>(b, true)->SetRadius(0.45f);
+    auto* rb = Body(b, RigidbodyType2D::Dynamic);
+    for (int i = 0; i < 40; ++i) {
+        ra->SetVelocity({3, 0});
+        rb->SetVelocity({-3, 0});
+        Step();
+    }
+    EXPECT_EQ(Count("a trigger-enter b"), 1);
+    EXPECT_EQ(Count("b trigger-enter a"), 1);
+    EXPECT_TRUE(Lines("collision").empty());
 }
 
 TEST_F(ContactTable, OverlapsOfUntouchedStaticsStaySilent) {

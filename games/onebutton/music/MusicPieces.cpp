@@ -1,8 +1,8 @@
 #include "games/onebutton/music/MusicPieces.h"
 
+#include "core/avatar/AvatarUnderDome.h"
 #include "core/utils/LocalizeExtension.h"
 #include "engine/core/GameObject.h"
-#include "engine/render/TrailRenderer.h"
 #include "engine/tween/Tween.h"
 #include "games/onebutton/music/Music.h"
 
@@ -83,16 +83,7 @@ engine::Routine Ufo::Init(std::string playerId, engine::Ref<UI::Joystick> joysti
 }
 
 // The character sits in the saucer's dome: drawn only inside its mask, without trails.
-void Ufo::PlaceAvatar(Avatar& avatar) {
-    auto* b = avatar.Body();
-    if (!b) return;
-    for (auto* r : b->gameObject().GetComponentsInChildren<engine::SpriteRenderer>(true))
-        r->maskInteraction = engine::SpriteMaskInteraction::VisibleInsideMask;
-    for (auto* t : b->gameObject().GetComponentsInChildren<engine::TrailRenderer>(true)) {
-        t->emitting = false;
-        t->SetEnabled(false);
-    }
-}
+void Ufo::PlaceAvatar(Avatar& avatar) { General::Common::SeatUnderDome(avatar); }
 
 void Ufo::OnPress() {
     if (_game) _game->PlayMusic(player);
