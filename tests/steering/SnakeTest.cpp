@@ -45,6 +45,7 @@ TEST_F(SnakeTest, TheArrowKeysTurnTheHeadAndBothTogetherTurnLeft) {
         SCOPED_TRACE(c.name);
         Snaker* snaker = Load();
         ASSERT_TRUE(snaker);
+        const auto start = snaker->Head()->Pose().Position;
         for (Key k : c.keys) Hold(k, true);
         Frames(30);  // half a second at 180 degrees a second
         EXPECT_EQ(snaker->Direction(), c.direction);
@@ -52,8 +53,8 @@ TEST_F(SnakeTest, TheArrowKeysTurnTheHeadAndBothTogetherTurnLeft) {
         const auto at = snaker->Head()->Pose().Position;
         if (c.direction == 0) {
             EXPECT_NEAR(up.x, 0, 1e-4);
-            EXPECT_NEAR(at.x, 0, 1e-3);
-            EXPECT_NEAR(at.y, 1.5, 0.15);  // straight on at 3 units a second
+            EXPECT_NEAR(at.x, start.x, 1e-3);
+            EXPECT_NEAR(at.y - start.y, 1.5, 0.15);  // straight on at 3 units a second
         } else {
             EXPECT_LT(up.x * c.direction, -0.9f);  // a quarter turn: left faces -x, right +x
         }

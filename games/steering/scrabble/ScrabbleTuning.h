@@ -27,8 +27,9 @@ inline constexpr float ScrabblerAngularDrag = 1;
 // The character drawn a little larger than its circle.
 inline constexpr float LookScale = 0.9f;
 inline constexpr engine::Vec2 ShadowOffset{0.05f, -0.3f};
-// The four corners of the field, beyond the outer stones: every seat starts off the stones.
-inline constexpr engine::Vec2 StartPoints[4] = {{-9.0f, -4.95f}, {9.0f, -4.95f}, {9.0f, 4.95f}, {-9.0f, 4.95f}};
+// The four corners of the field, beyond the outer stones, each by its seat's controls (Blue
+// bottom right, Green bottom left, Red top left, Pink top right): every seat starts off the stones.
+inline constexpr engine::Vec2 StartPoints[4] = {{9.0f, -4.95f}, {-9.0f, -4.95f}, {-9.0f, 4.95f}, {9.0f, 4.95f}};
 
 // The bot's agent stops within 0.3 of a stone's centre, well inside its half-size of 0.8, so an
 // arriving bot stands on the stone it aimed at.

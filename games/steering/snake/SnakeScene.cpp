@@ -20,6 +20,8 @@ constexpr float ViewSize = 6.75f;
 constexpr float PartSize = 0.6f;
 constexpr int FloorOrder = -10000, HeadOrder = 0, HeadShadowOrder = -1;
 constexpr engine::Vec2 ShadowOffset{0.06f, -0.1f};
+// The head starts low in the view, heading up, so it runs most of the view before it leaves it.
+constexpr engine::Vec2 HeadStart{0, -5};
 
 // A part's body and shadow; the part's own scale grows it.
 template <class TPart>
@@ -64,6 +66,7 @@ void BuildSnake(engine::Scene&) {
     snaker->parent = &root->transform();
     snaker->snakeBodyPrefab = &MakeBody;
     auto* head = MakePart<SnakeHead>("Snake Head", &root->transform(), "snake/head", HeadOrder, HeadShadowOrder);
+    head->MoveTo({HeadStart, 0});
     snaker->snakeParts.emplace_back(head);
 }
 
