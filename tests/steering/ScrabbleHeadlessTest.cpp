@@ -30,19 +30,7 @@ using Testing::BotRun;
 Scrabble* Running() { return dynamic_cast<Scrabble*>(Games::Level::Existing()); }
 
 BotRun::Request Row(int bots, Difficult difficulty, std::uint32_t seed) {
-    BotRun::Request request;
-    request.level = "Scrabble";
-    request.bots = bots;
-    request.difficulty = difficulty;
-    request.seed = seed;
-    request.maxSeconds = 600;
-    return request;
-}
-
-double Seconds(const std::string& text) {
-    double t = -1;
-    survival::ResultValue(text, t);
-    return t;
+    return survival::SurvivalRow("Scrabble", bots, difficulty, seed);
 }
 
 Letter* StoneOf(Scrabble& level, char c) {
@@ -57,19 +45,13 @@ engine::Collider2D& ColliderOf(Scrabble& level, Players colour) {
 
 const std::string& Label(Scrabble& level, Players colour) { return level.FindSeat(colour)->data.scores->text(); }
 
-class ScrabbleHeadlessTest : public Testing::BotRunTest {
+class ScrabbleHeadlessTest : public RaceRunTest {
 protected:
-    void SetUp() override {
-        BotRunTest::SetUp();
-        _sink = engine::Log::AddSink([this](engine::LogLevel level, std::string_view line) {
-            if (level == engine::LogLevel::Error && line.starts_with("Scrabble")) _errors.emplace_back(line);
-        });
-    }
+    ScrabbleHeadlessTest() : RaceRunTest("Scrabble") {}
     void TearDown() override {
-        engine::Log::RemoveSink(_sink);
         engine::Assets::SetRoot({});
         if (!_root.empty()) std::filesystem::remove_all(_root);
-        BotRunTest::TearDown();
+        RaceRunTest::TearDown();
     }
     // The game's assets with a word list of the test's own.
     void UseWordList(const std::string& text) {
@@ -81,9 +63,7 @@ protected:
         std::ofstream(_root / "words" / "scrabble.txt") << text;
         engine::Assets::SetRoot(_root);
     }
-    std::vector<std::string> _errors;
     std::filesystem::path _root;
-    int _sink = 0;
 };
 
 // ---- bots to the end ----------------------------------------------------------------------------
@@ -122,7 +102,7 @@ TEST_P(ScrabbleBotRows, EveryBotSpellsItsWordsAndTheSeatsRankByTime) {
         EXPECT_EQ(data.words[0].size(), 4u);
         for (std::size_t i = 0; i < count; ++i) EXPECT_EQ(data.words[i].size(), dealt[0].words[i].size());
     }
-    for (const auto& p : out.game.players) EXPECT_GT(Seconds(p.result), 5);
+    for (const auto& p : out.game.players) EXPECT_GT(ResultSeconds(p.result), 5);
     if (bots > 1) {
         EXPECT_GT(out.skipOffers, 0);  // the first finisher leaves only bots running
     }
