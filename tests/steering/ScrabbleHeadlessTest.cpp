@@ -1,5 +1,6 @@
 // Scrabble played headless: bots to the end on fixed seeds, and idle people whose letters the
 // test hands the level itself.
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -12,7 +13,11 @@
 #include "engine/base/Log.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider2D.h"
+#include "core/DataManager.h"
+#include "core/level/LevelRegistry.h"
+#include "engine/core/World.h"
 #include "games/steering/scrabble/Scrabble.h"
+#include "games/steering/scrabble/ScrabbleScene.h"
 #include "tests/steering/RaceOutcome.h"
 
 namespace steering {
@@ -226,6 +231,47 @@ TEST_F(ScrabbleHeadlessTest, AStonePressesUnderEveryCharacterAndEachEntryCountsO
     EXPECT_TRUE(checked);
 }
 
+// A scene with more stones than its alphabet has letters letters only as many as there are,
+// with the fault logged, and plays on instead of reading past the alphabet.
+void BuildShortAlphabet(engine::Scene& scene) {
+    Games::Scrabble::BuildScrabble(scene);
+    engine::World::Find("Scrabble")->GetComponent<Scrabble>()->abc = "ABCDEFGHIJ";
+}
+
+TEST_F(ScrabbleHeadlessTest, MoreStonesThanLettersLetterOnlyTheAlphabet) {
+    Games::LevelRegistry::Register("ScrabbleShort", {{"ScrabbleShort", &BuildShortAlphabet}});
+    auto request = Row(2, Difficult::Hard, 3);
+    request.level = "ScrabbleShort";
+    request.maxSeconds = 2;
+    request.afterBoot = [] {
+        auto* data = General::Common::DataManager::Existing();
+        auto levels = *data->GetLevels();
+        General::Data::Level record;
+        record.id = "ScrabbleShort";
+        record.canAlone = true;
+        record.scenes = {"ScrabbleShort"};
+        levels.levels.push_back(record);
+        data->SetLevels(levels);
+    };
+    std::string lettered;
+    int blank = 0;
+    request.onFrame = [&](double) {
+        Scrabble* level = Running();
+        if (!level || !lettered.empty()) return;
+        for (auto& stone : level->letters) {
+            if (stone->Char()) lettered += stone->Char();
+            else ++blank;
+        }
+    };
+    BotRun::Play(request);
+    Games::LevelRegistry::Unregister("ScrabbleShort");
+    std::sort(lettered.begin(), lettered.end());
+    EXPECT_EQ(lettered, "ABCDEFGHIJ");
+    EXPECT_EQ(blank, 16);
+    ASSERT_EQ(_errors.size(), 1u);
+    EXPECT_NE(_errors[0].find("26 stones but only 10 letters"), std::string::npos) << _errors[0];
+}
+
 // ---- letters, label and end ----------------------------------------------------------------------
 
 // Two idle people: Blue spells through the level's entry point, Green never moves. Blue's last
@@ -297,6 +343,25 @@ TEST_F(ScrabbleHeadlessTest, LettersSpellTheWordsAndTheLastOneFinishesTheSeat) {
     EXPECT_EQ(out.game.FindPlayer(Players::Blue)->result.size(), 8u);
     EXPECT_EQ(out.game.FindPlayer(Players::Green)->result, "Not finished");
     EXPECT_TRUE(_errors.empty()) << _errors.front();
+}
+
+// The loser's text goes to every unfinished seat, bots too, once one unfinished person is left.
+TEST_F(ScrabbleHeadlessTest, TheLoserTextReachesEveryUnfinishedSeat) {
+    BotRun::Request request = Row(2, Difficult::Easy, 12);
+    request.people = {Players::Blue};
+    request.maxSeconds = 30;
+    bool skipped = false;
+    request.onFrame = [&](double t) {
+        Scrabble* level = Running();
+        if (skipped || !level || level->State() != MatchState::Running || t < 2) return;
+        skipped = true;
+        level->SkipGame();
+    };
+    const auto out = BotRun::Play(request);
+    ASSERT_TRUE(out.ended) << out.error;
+    EXPECT_EQ(out.endRuns, 1);
+    ASSERT_EQ(out.game.players.size(), 3u);
+    for (const auto& p : out.game.players) EXPECT_EQ(p.result, "Not finished") << int(p.player);
 }
 
 // Mid-pulse the label's last letter is between 100 and 120 per cent, written with a point; a
