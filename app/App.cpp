@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 #include <thread>
 
@@ -59,6 +60,17 @@ fs::path MakeTempDataDir() {
     std::string pattern = (fs::temp_directory_path() / "frolix-XXXXXX").string();
     if (!mkdtemp(pattern.data())) return {};
     return pattern;
+}
+
+// The keys the game reads, by their SDL key code; none for the others.
+std::optional<engine::Key> ArrowKey(SDL_Keycode code) {
+    switch (code) {
+    case SDLK_LEFT: return engine::Key::Left;
+    case SDLK_RIGHT: return engine::Key::Right;
+    case SDLK_UP: return engine::Key::Up;
+    case SDLK_DOWN: return engine::Key::Down;
+    default: return std::nullopt;
+    }
 }
 
 void LoadFirstScene() {
@@ -355,6 +367,10 @@ int RunWindow(const AppOptions& options) {
             case SDL_MOUSEMOTION:
                 if (e.motion.which == SDL_TOUCH_MOUSEID || !(e.motion.state & SDL_BUTTON_LMASK)) break;
                 engine::Input::Inject({0, engine::PointerPhase::Move, {float(e.motion.x) * sx, float(e.motion.y) * sy}});
+                break;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP:
+                if (auto key = ArrowKey(e.key.keysym.sym)) engine::Input::InjectKey(*key, e.type == SDL_KEYDOWN);
                 break;
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:

@@ -4,6 +4,8 @@
 #include <random>
 
 #include "app/App.h"
+#include "app/TestScene.h"
+#include "engine/core/Scene.h"
 
 #ifdef FROLIX_HAS_GAME
 #include <filesystem>
@@ -18,6 +20,19 @@
 #endif
 
 namespace app {
+
+namespace {
+// A registered scene loaded first, in place of the game's bootstrap (--scene).
+int PrepareScene(const std::string& name) {
+    RegisterTestScene();
+    if (!engine::SceneManager::IsRegistered(name)) {
+        std::fprintf(stderr, "frolix: --scene: unknown scene '%s'\n", name.c_str());
+        return 2;
+    }
+    SetFirstScene([name] { engine::SceneManager::LoadScene(name); });
+    return -1;
+}
+} // namespace
 
 #ifdef FROLIX_HAS_GAME
 namespace {
@@ -88,6 +103,7 @@ int PrepareGame(AppOptions& options) {
     }
     if (!options.assetsDir.empty())
         if (auto problem = CheckAssets(options.assetsDir); !problem.empty()) return RefuseToStart(options, problem, 2);
+    if (options.scene) return PrepareScene(*options.scene);
     if (!options.level.empty()) {
         const auto* entry = Quorrel::Frolix::Games::LevelRegistry::Find(options.level);
         if (!entry || entry->board) {
@@ -130,6 +146,7 @@ int PrepareGame(AppOptions& options) {
 #else
 int PrepareGame(AppOptions& options) {
     if (options.listLevels || options.listBoards) return 0;  // no game: no minigames, no boards
+    if (options.scene) return PrepareScene(*options.scene);
     if (options.boot || !options.level.empty() || !options.board.empty() || options.tournament) {
         std::fprintf(stderr, "frolix: this build has no game library; --boot, --level, --board and --tournament are not available\n");
         return 1;

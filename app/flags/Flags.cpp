@@ -154,6 +154,10 @@ const std::vector<FlagSpec>& FlagTable() {
         SwitchFlag("--resume", "with --board or --tournament: Continue on the saved board or tournament of --data-dir, "
                    "played to its podium",
                    [](AppOptions& o) { o.resume = true; }),
+        StringFlag("--scene", "NAME",
+                   "load this registered scene first, in the window or headless (Snake: the keyboard snake); "
+                   "an unknown name exits 2",
+                   [](AppOptions& o, const std::string& v) { o.scene = v; }),
         SwitchFlag("--list-boards", "print the registered board ids and exit",
                    [](AppOptions& o) { o.listBoards = true; }),
         SwitchFlag("--help", "print this help and exit", [](AppOptions&) {}),
@@ -226,6 +230,8 @@ std::optional<std::string> CheckCombination(const AppOptions& o) {
     if (board) runs.push_back("--board");
     if (tournament) runs.push_back("--tournament");
     if (!runs.empty() && !o.headless) return runs[0] + " needs --headless";
+    // A scene of its own runs in the window too, but never beside a run that loads its own.
+    if (o.scene) runs.push_back("--scene");
     if (runs.size() > 1) return runs[0] + " and " + runs[1] + " cannot be used together";
     if (o.level.empty() && !board && !tournament && o.skipAfter)
         return std::string("--skip-after needs --level, --board or --tournament");

@@ -37,6 +37,7 @@ struct AppOptions {
     std::optional<double> leaveAfter;    // the same moment, the screen's pause menu, then Home
     bool resume = false;                 // the tournament run continues its save
     bool playersGiven = false;           // --players was given (a resumed run takes its seats from the save)
+    std::optional<std::string> scene;    // load this registered scene first, in the window or headless
 };
 
 enum class FlagKind { None, Int, Float, String, Path, Enum };

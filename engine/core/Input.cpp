@@ -1,5 +1,6 @@
 #include "engine/core/Input.h"
 
+#include <array>
 #include <map>
 #include <mutex>
 
@@ -10,6 +11,8 @@ struct InputState {
     std::vector<PointerEvent> queued, frame;
     std::vector<ScrollEvent> queuedScrolls, frameScrolls;
     std::map<int, Vec2> down;
+    std::vector<std::pair<Key, bool>> queuedKeys;
+    std::array<bool, KeyCount> keys{};
     Vec2 screen{1920, 1080};
 };
 InputState& I() {
@@ -26,6 +29,16 @@ void Input::Inject(const PointerEvent& e) {
 void Input::InjectScroll(const ScrollEvent& e) {
     std::lock_guard lock(I().mutex);
     I().queuedScrolls.push_back(e);
+}
+
+void Input::InjectKey(Key key, bool down) {
+    std::lock_guard lock(I().mutex);
+    I().queuedKeys.emplace_back(key, down);
+}
+
+bool Input::IsKeyDown(Key key) {
+    const auto i = std::size_t(key);
+    return i < KeyCount && I().keys[i];
 }
 
 const std::vector<ScrollEvent>& Input::FrameScrolls() { return I().frameScrolls; }
@@ -61,6 +74,9 @@ void Input::BeginFrame() {
     s.queued.clear();
     s.frameScrolls.swap(s.queuedScrolls);
     s.queuedScrolls.clear();
+    for (auto [key, down] : s.queuedKeys)
+        if (std::size_t(key) < KeyCount) s.keys[std::size_t(key)] = down;
+    s.queuedKeys.clear();
     for (auto& e : s.frame) {
         if (e.phase == PointerPhase::Down || e.phase == PointerPhase::Move) s.down[e.fingerId] = e.position;
         else s.down.erase(e.fingerId);
@@ -75,6 +91,8 @@ void Input::Reset() {
     s.queuedScrolls.clear();
     s.frameScrolls.clear();
     s.down.clear();
+    s.queuedKeys.clear();
+    s.keys = {};
     s.screen = {1920, 1080};
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// Pointer input: the window turns mouse and touch into these events, headless runs inject them.
+// Pointer and key input: the window turns mouse, touch and key presses into these events,
+// headless runs and tests inject them.
 // Positions are screen pixels with y down, as the window reports them.
 #include <functional>
 #include <vector>
@@ -16,6 +17,10 @@ struct PointerEvent {
     Vec2 position;     // screen pixels, origin top-left
 };
 
+// The keys the game reads: the arrow keys.
+enum class Key { Left, Right, Up, Down };
+inline constexpr int KeyCount = 4;
+
 // A turn of the mouse wheel over a point: `delta` in wheel steps, y up (away from the player).
 struct ScrollEvent {
     Vec2 position;  // screen pixels, origin top-left
@@ -29,6 +34,10 @@ public:
     static void Tap(Vec2 screen, int fingerId = 0);  // down then up in one frame
 
     static void InjectScroll(const ScrollEvent& e);
+    // A key pressed or released, queued for the next frame's input phase like the pointer.
+    static void InjectKey(Key key, bool down);
+    // Whether the key is held, as of this frame's input phase.
+    static bool IsKeyDown(Key key);
 
     // The events of this frame (valid during and after the input phase).
     static const std::vector<PointerEvent>& FrameEvents();

@@ -58,6 +58,9 @@ TEST(AppFlags, GoodArgumentListsFillTheOptions) {
          },
          "level with every option"},
         {{"--list-levels"}, [](const AppOptions& o) { return o.listLevels; }, "list of levels"},
+        {{"--scene", "Snake"}, [](const AppOptions& o) { return o.scene == "Snake" && !o.headless; }, "scene in the window"},
+        {{"--headless", "--scene=Snake", "--frames", "30"}, [](const AppOptions& o) { return o.scene == "Snake" && o.frames == 30; },
+         "scene headless"},
         {{"--headless", "--board", "Ludo"},
          [](const AppOptions& o) {
              return o.board == "Ludo" && o.maxSeconds == 7200 && !o.withoutMiniGames && o.levels.empty();
@@ -117,6 +120,9 @@ TEST(AppFlags, BadArgumentListsExitTwoNamingTheFlag) {
         {{"--boot"}, "frolix: --boot needs --headless"},
         {{"--level", "Bombers"}, "frolix: --level needs --headless"},
         {{"--headless", "--boot", "--level", "Bombers"}, "frolix: --boot and --level cannot be used together"},
+        {{"--headless", "--level", "Race", "--scene", "Snake"}, "frolix: --level and --scene cannot be used together"},
+        {{"--headless", "--scene", "Snake", "--boot"}, "frolix: --boot and --scene cannot be used together"},
+        {{"--scene"}, "frolix: --scene needs a value (NAME)"},
         {{"--headless", "--variant", "1"}, "frolix: --variant needs --level or --board"},
         {{"--board", "Ludo"}, "frolix: --board needs --headless"},
         {{"--headless", "--level", "Race", "--board", "Ludo"}, "frolix: --level and --board cannot be used together"},

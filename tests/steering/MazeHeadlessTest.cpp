@@ -22,40 +22,18 @@ using General::Enums::Players;
 using Games::Maze::Maze;
 using Testing::BotRun;
 
-class MazeHeadlessTest : public Testing::BotRunTest {
+class MazeHeadlessTest : public RaceRunTest {
 protected:
-    void SetUp() override {
-        BotRunTest::SetUp();
-        _sink = engine::Log::AddSink([this](engine::LogLevel level, std::string_view line) {
-            // The game's own lines; the test atlas lacks pictures the results screen asks for.
-            if (level == engine::LogLevel::Error && line.starts_with("Maze")) _errors.emplace_back(line);
-        });
-    }
-    void TearDown() override {
-        engine::Log::RemoveSink(_sink);
-        BotRunTest::TearDown();
-    }
-    std::vector<std::string> _errors;
-    int _sink = 0;
+    MazeHeadlessTest() : RaceRunTest("Maze") {}
 };
 
 Maze* Running() { return dynamic_cast<Maze*>(Games::Level::Existing()); }
 
 BotRun::Request Row(int bots, Difficult difficulty, std::uint32_t seed) {
-    BotRun::Request request;
-    request.level = "Maze";
-    request.bots = bots;
-    request.difficulty = difficulty;
-    request.seed = seed;
-    request.maxSeconds = 600;
-    return request;
+    return survival::SurvivalRow("Maze", bots, difficulty, seed);
 }
 
-double Seconds(const std::string& text) {
-    double t = -1;
-    survival::ResultValue(text, t);
-    return t;
-}
+double Seconds(const std::string& text) { return ResultSeconds(text); }
 
 // Nobody presses the skip: every bot walks its maze to the centre within the cap.
 TEST_F(MazeHeadlessTest, EveryBotFindsTheCentreAndTheSeatsRankByTime) {
