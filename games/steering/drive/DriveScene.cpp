@@ -103,8 +103,11 @@ constexpr Vec2 Route[] = {
     {0, -6},      {0, 6},       {0, 14},              {0, 22},      {1.5f, S - 1.5f}, {6, S},
 };
 
+// Every shape of the track hangs on one static body, so the physics keeps one body for them all.
+engine::Transform* trackRoot = nullptr;
+
 GameObject* Piece(const std::string& name, const Box& box, const char* layer, const std::string& tag = {}) {
-    auto* go = GameObject::Create(name);
+    auto* go = GameObject::Create(name, trackRoot);
     go->transform().SetPosition({box.Centre(), 0});
     if (!tag.empty()) go->SetTag(tag);
     if (layer) go->SetLayer(engine::LayerMask::NameToLayer(layer));
@@ -117,6 +120,9 @@ void Look(GameObject* go, const std::string& sprite, Vec2 size, Vec2 pixels, int
 }
 
 void BuildTrack(Drivers& level) {
+    auto* root = GameObject::Create("Track");
+    root->AddComponent<engine::Rigidbody2D>()->SetBodyType(engine::RigidbodyType2D::Static);
+    trackRoot = &root->transform();
     for (const Box& road : Roads) {
         auto* go = Piece("Road", road, RoadLayer, "Road");
         go->GetComponent<engine::BoxCollider2D>()->SetTrigger(true);
@@ -128,7 +134,7 @@ void BuildTrack(Drivers& level) {
              island ? Vec2{128, 128} : Vec2{32, 32}, WallOrder);
     }
     for (Vec2 at : Tyres) {
-        auto* go = GameObject::Create("Tyre");
+        auto* go = GameObject::Create("Tyre", trackRoot);
         go->SetTag("Obstacle");
         go->transform().SetPosition({at, 0});
         go->AddComponent<engine::CircleCollider2D>()->SetRadius(0.6f);
@@ -152,7 +158,7 @@ void BuildTrack(Drivers& level) {
 
     for (std::size_t i = 0; i < std::size(Checkpoints); ++i) {
         const Gate& gate = Checkpoints[i];
-        auto* go = GameObject::Create("Checkpoint " + std::to_string(i));
+        auto* go = GameObject::Create("Checkpoint " + std::to_string(i), trackRoot);
         go->SetTag("Finish");
         go->transform().SetPosition({gate.at, 0});
         go->transform().SetEulerAngles({0, 0, gate.angle});
