@@ -1,6 +1,7 @@
 // Drive played headless by bots and idle people on fixed seeds: the race to its results, the
 // skip's rules, the finish order of one frame and the camera's targets.
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <string>
 #include <vector>
@@ -95,6 +96,37 @@ TEST_F(DriveHeadlessTest, ASeedReplaysTheSameRace) {
     const auto second = BotRun::Play(Row(4, Difficult::Hard, 7));
     ASSERT_TRUE(first.ended) << first.error;
     EXPECT_EQ(first.Summary(), second.Summary());
+}
+
+// The figure eight: every car drives over the bridge and under it each lap; on the deck it is
+// lifted, beneath it and anywhere off the bridge it is on the ground.
+TEST_F(DriveHeadlessTest, EveryCarDrivesOverTheBridgeAndUnderIt) {
+    auto request = Row(4, Difficult::Hard, 2);
+    std::vector<int> over(4), under(4), liftedAway(4);
+    std::vector<bool> wasTop(4);
+    request.onFrame = [&](double) {
+        Drivers* level = Running();
+        if (!level || level->State() != MatchState::Running) return;
+        for (std::size_t i = 0; i < level->Seats().size(); ++i) {
+            const auto* car = level->Seats()[i].Pawn();
+            if (car->Finished()) continue;
+            const auto at = car->Position();
+            const auto v = car->RigidBody()->velocity();
+            if (car->IsTop() && !wasTop[i]) ++over[i];
+            wasTop[i] = car->IsTop();
+            // Under the deck, heading west.
+            if (std::abs(at.x) < 1 && std::abs(at.y) < 3 && v.x < -1 && !car->IsTop()) ++under[i];
+            if (car->IsTop() && (std::abs(at.x) > 7 || std::abs(at.y) > 16)) ++liftedAway[i];  // the ramps end at 14
+        }
+    };
+    const auto out = BotRun::Play(request);
+    ExpectRaceOutcome(out);
+    for (std::size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_GE(over[i], 3);
+        EXPECT_GE(under[i], 3);
+        EXPECT_EQ(liftedAway[i], 0);
+    }
 }
 
 // With bots only the skip is offered from the first frame of play (the labels are due at the
