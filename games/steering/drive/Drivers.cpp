@@ -31,12 +31,8 @@ void Drivers::BuildArena() {
         const int la = engine::LayerMask::NameToLayer(a), lb = engine::LayerMask::NameToLayer(b);
         if (la >= 0 && lb >= 0) _layers.push_back(std::make_unique<engine::ScopedLayerCollision>(la, lb, true));
     }
-    if (checkpoints.empty()) {
-        CheckTrack();
-        FailSetUp("no checkpoint on the track");
-        return;
-    }
-    CheckTrack();
+    // A race without checkpoints could never end; one without waypoints only stands its bots.
+    if (!CheckTrack() && checkpoints.empty()) FailSetUp("no checkpoint on the track");
 }
 
 std::vector<Drivers::Pose> Drivers::StartPoses(int seats) const {

@@ -4,6 +4,8 @@
 // score label shows its completed laps. Persons steer by their drag joysticks and are followed
 // by the camera until they finish; bots follow the track's waypoints.
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/physics/Physics2D.h"
