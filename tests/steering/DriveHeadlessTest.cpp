@@ -23,15 +23,7 @@ using Testing::BotRun;
 
 Drivers* Running() { return dynamic_cast<Drivers*>(Games::Level::Existing()); }
 
-BotRun::Request Row(int bots, Difficult difficulty, std::uint32_t seed) {
-    BotRun::Request request;
-    request.level = "Drive";
-    request.bots = bots;
-    request.difficulty = difficulty;
-    request.seed = seed;
-    request.maxSeconds = 600;
-    return request;
-}
+BotRun::Request Row(int bots, Difficult difficulty, std::uint32_t seed) { return RaceRow("Drive", bots, difficulty, seed); }
 
 // What the cars held when the match ended.
 struct EndState {
@@ -39,8 +31,10 @@ struct EndState {
     std::vector<int> places, laps;
 };
 
+// Runs after the request's own frame script, if it has one.
 void WatchEnd(BotRun::Request& request, EndState& end) {
-    request.onFrame = [&end](double) {
+    request.onFrame = [&end, before = request.onFrame](double t) {
+        if (before) before(t);
         Drivers* level = Running();
         if (end.seen || !level || level->State() != MatchState::Ended) return;
         end.seen = true;
@@ -142,13 +136,7 @@ TEST_F(DriveHeadlessTest, WithBotsOnlyTheSkipIsOfferedAtOnce) {
         if (offeredAt < 0 && level->GetScreenGame() && level->GetScreenGame()->IsSkipShowed()) offeredAt = level->Timer();
     };
     EndState end;
-    auto watch = request.onFrame;
     WatchEnd(request, end);
-    auto endWatch = request.onFrame;
-    request.onFrame = [&](double t) {
-        watch(t);
-        endWatch(t);
-    };
     const auto out = BotRun::Play(request);
     ExpectRaceOutcome(out);
     EXPECT_EQ(out.skipsPressed, 1);
@@ -206,13 +194,7 @@ TEST_F(DriveHeadlessTest, FinishersOfOneFrameArePlacedInSeatOrder) {
         }
     };
     EndState end;
-    auto watch = request.onFrame;
     WatchEnd(request, end);
-    auto endWatch = request.onFrame;
-    request.onFrame = [&](double t) {
-        watch(t);
-        endWatch(t);
-    };
     const auto out = BotRun::Play(request);
     ExpectRaceOutcome(out);
     ASSERT_TRUE(end.seen);

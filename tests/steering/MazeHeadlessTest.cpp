@@ -41,15 +41,7 @@ protected:
 
 Maze* Running() { return dynamic_cast<Maze*>(Games::Level::Existing()); }
 
-BotRun::Request Row(int bots, Difficult difficulty, std::uint32_t seed) {
-    BotRun::Request request;
-    request.level = "Maze";
-    request.bots = bots;
-    request.difficulty = difficulty;
-    request.seed = seed;
-    request.maxSeconds = 600;
-    return request;
-}
+BotRun::Request Row(int bots, Difficult difficulty, std::uint32_t seed) { return RaceRow("Maze", bots, difficulty, seed); }
 
 double Seconds(const std::string& text) {
     double t = -1;

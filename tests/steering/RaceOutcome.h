@@ -2,6 +2,7 @@
 // The outcome every bot run of a steering race must show: every seat has a time "mm:ss.ff", the
 // seats rank by it, the smallest first, ties shared (a lone seat, or all tied, ranks -1); one end
 // and one hand-over; no coins when only bots played.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,19 @@
 #include "tests/survival/SurvivalOutcome.h"
 
 namespace steering {
+
+// A bot run of a race on a fixed seed, capped at 600 s.
+inline Quorrel::Frolix::Testing::BotRun::Request RaceRow(const char* level, int bots,
+                                                          Quorrel::Frolix::General::Enums::Difficult difficulty,
+                                                          std::uint32_t seed) {
+    Quorrel::Frolix::Testing::BotRun::Request request;
+    request.level = level;
+    request.bots = bots;
+    request.difficulty = difficulty;
+    request.seed = seed;
+    request.maxSeconds = 600;
+    return request;
+}
 
 inline void ExpectRaceOutcome(const Quorrel::Frolix::Testing::BotRun::Result& out) {
     ASSERT_TRUE(out.ended) << out.error;
