@@ -2,6 +2,7 @@
 // The outcome every bot run of a steering race must show: every seat has a time "mm:ss.ff", the
 // seats rank by it, the smallest first, ties shared (a lone seat, or all tied, ranks -1); one end
 // and one hand-over; no coins when only bots played. Beside it, the races' shared test pieces.
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
