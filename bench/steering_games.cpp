@@ -2,7 +2,7 @@
 #include "bench/HeadlessMatch.h"
 
 int main(int argc, char** argv) {
-    bench::RegisterFourBots("FourHardBots", {"Maze"});
+    bench::RegisterFourBots("FourHardBots", {"LawnMower", "Football", "Maze"});
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
