@@ -272,10 +272,10 @@ TEST_F(LawnMowerHeadlessTest, TheBotSearchesOnceAtATimeAndFallsBackOnTheWholeLaw
         if (step == 0) {
             if (bot->Refreshing()) return;
             // Its nose away from the lawn: nothing in the cone.
-            mower->transform().SetRotationZ(90);
-            mower->RigidBody2D()->SetRotation(90);
-            mower->transform().SetPosition({-18.5f, 7, 0});
-            mower->RigidBody2D()->SetPosition({-18.5f, 7});
+            mower->transform().SetRotationZ(-90);
+            mower->RigidBody2D()->SetRotation(-90);
+            mower->transform().SetPosition({18.5f, -7, 0});
+            mower->RigidBody2D()->SetPosition({18.5f, -7});
             searches = bot->Searches();
             bot->RefreshTarget();
             bot->RefreshTarget();

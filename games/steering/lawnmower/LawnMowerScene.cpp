@@ -99,11 +99,12 @@ void MakeFence() {
 
 Mower* MakeMower(Players colour, Mowers& level, engine::ParticleSystem& lawn) {
     const std::string name(General::Enums::PlayersName(colour));
-    const int index = int(colour);
-    const bool left = index % 2 == 0;
+    // Each mower parks in the corner of the screen where its seat's controls are.
+    const bool left = colour == Players::Green || colour == Players::Red;
+    const bool top = colour == Players::Red || colour == Players::Pink;
     auto* go = GameObject::Create("Mower " + name);
     go->SetTag("Player");
-    go->transform().SetPosition({left ? -ParkX : ParkX, index < 2 ? ParkY : -ParkY, 0});
+    go->transform().SetPosition({left ? -ParkX : ParkX, top ? ParkY : -ParkY, 0});
     go->transform().SetRotationZ(left ? -90.f : 90.f);  // nose towards the lawn
     auto* rb = go->AddComponent<engine::Rigidbody2D>();
     rb->SetGravityScale(0);

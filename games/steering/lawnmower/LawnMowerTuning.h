@@ -29,8 +29,8 @@ inline constexpr engine::Vec2 DeckSize{1.3f, 1.8f};
 // The grass trigger spans the deck's width at its front half, where the blades are.
 inline constexpr engine::Vec2 TriggerSize{1.3f, 1.0f};
 inline constexpr float TriggerForward = 0.35f;
-// Parked off the lawn, left and right of it, noses towards it: on the lawn they would eat
-// during the countdown.
+// Parked off the lawn beside it, each in its seat's corner with its nose to the lawn: on the
+// lawn they would eat during the countdown.
 inline constexpr float ParkX = 18.5f, ParkY = 7;
 // The bot plans from the front of the deck, at depth 5, amid the grass's depths of 0 to 10.
 inline constexpr float CenterForward = 0.6f;
