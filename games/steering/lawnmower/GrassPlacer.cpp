@@ -6,7 +6,6 @@
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/core/GameObject.h"
-#include "engine/render/ColliderTriggerShape.h"
 #include "games/steering/lawnmower/MowerTrigger.h"
 
 namespace Quorrel::Frolix::Games::LawnMower {
@@ -114,7 +113,7 @@ void GrassPlacer::OnParticleTrigger(engine::ParticleSystem& system, const engine
             continue;
         auto& p = _particles[std::size_t(hit.particle)];
         if (Eaten(p)) continue;
-        const auto* shape = dynamic_cast<const engine::ColliderTriggerShape*>(
+        const auto* shape = dynamic_cast<const MowerTriggerShape*>(
             system.trigger.colliders[std::size_t(hit.collider)].get());
         const engine::Collider2D* collider = shape ? shape->collider() : nullptr;
         if (!collider) continue;

@@ -14,7 +14,6 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
-#include "engine/render/ColliderTriggerShape.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteAtlas.h"
 #include "games/steering/lawnmower/LawnMowerTuning.h"
@@ -143,7 +142,7 @@ Mower* MakeMower(Players colour, Mowers& level, engine::ParticleSystem& lawn) {
     trigger->SetSize(TriggerSize);
     trigger->SetTrigger(true);
     triggerGo->AddComponent<MowerTrigger>()->mower = mower;
-    lawn.trigger.colliders.push_back(std::make_shared<engine::ColliderTriggerShape>(trigger));
+    lawn.trigger.colliders.push_back(std::make_shared<MowerTriggerShape>(trigger));
 
     // On the mower's own object, so it hears the mower's collisions.
     auto* bot = go->AddComponent<MowerAI>();
