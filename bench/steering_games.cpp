@@ -2,7 +2,7 @@
 #include "bench/HeadlessMatch.h"
 
 int main(int argc, char** argv) {
-    bench::RegisterFourBots("FourHardBots", {"Maze", "Scrabble", "Drive"});
+    bench::RegisterFourBots("FourHardBots", {"Maze", "Scrabble", "Drive", "LawnMower", "Football"});
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

@@ -139,8 +139,9 @@ public:
         StartRoutine(SetUpSeats());
     }
 
+    // The start, and the start of each later round after a break.
     void StartGame() override {
-        if (!BeginCountdown()) return;
+        if (!BeginCountdown() && !RestartCountdown()) return;
         PlayStartSound();
         for (auto& seat : _players) ShowControlsAtStart(seat);
         CountDown();
@@ -413,7 +414,7 @@ protected:
         _state = MatchState::Running;
         _gamePaused = false;
         engine::Time::SetTimeScale(1);
-        ResumePlay();
+        if (!_inBreak) ResumePlay();
         if (!_played && _gameStarted) {
             _played = true;
             OnFirstPlay();
@@ -454,6 +455,23 @@ protected:
         CountDown();
         return true;
     }
+    // A break inside the match (after a goal): play stops where it stands until RestartCountdown;
+    // a pause and a resume during the break leave it stopped.
+    bool BreakPlay() {
+        if (_state != MatchState::Running && _state != MatchState::Paused) return false;
+        _inBreak = true;
+        _gameStarted = false;
+        return true;
+    }
+    // From a break back to the countdown, whose end starts play again; never after the end, nor
+    // while paused (the caller waits for the resume).
+    bool RestartCountdown() {
+        if (!_inBreak || _state != MatchState::Running) return false;
+        _inBreak = false;
+        _state = MatchState::CountingDown;
+        return true;
+    }
+    bool InBreak() const { return _inBreak; }
     bool BeEnded() {
         if (_state == MatchState::Ended) return false;
         _state = MatchState::Ended;
@@ -539,6 +557,7 @@ private:
     bool _verdictAsked = false;
     bool _played = false;  // OnFirstPlay ran
     bool _setUpRan = false;  // the seat set-up reached its end, failed or not
+    bool _inBreak = false;   // play stopped between two countdowns of one match
     unsigned long long _outFrame = ~0ull;
     float _outTime = 0;
 };

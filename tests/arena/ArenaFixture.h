@@ -105,6 +105,8 @@ public:
         if (CanEnd()) ++rankings;
         ArenaLevel::EndGame(delay);
     }
+    using ArenaLevel::BreakPlay;
+    using ArenaLevel::RestartCountdown;
     using ArenaLevel::TimeResult;
     std::vector<TestSeat>& MutableSeats() { return _players; }
 

@@ -303,6 +303,45 @@ TEST_F(ArenaTest, APawnThatListensWhileStoppedTakesInputInEveryState) {
     Pause(false);
 }
 
+// A break inside the match (after a goal) stops the ticks until the countdown restarts; a pause
+// and a resume during the break leave play stopped; after the end neither transition runs, so
+// the match still ends once.
+TEST_F(ArenaTest, ABreakStopsPlayUntilTheRestartedCountdownEnds) {
+    auto* m = Play({false, true});
+    ASSERT_TRUE(m);
+    TestArena& level = *TestArena::Running();
+    auto* pawn = level.FindPawn(Players::Blue);
+    EXPECT_FALSE(level.RestartCountdown());  // no break to come back from
+    ASSERT_TRUE(level.BreakPlay());
+    const int updates = pawn->updates;
+    Frames(30);
+    EXPECT_EQ(pawn->updates, updates);
+    Pause(true);
+    EXPECT_FALSE(level.RestartCountdown());  // not while paused
+    Pause(false);
+    Frames(5 * 60);  // the resume's countdown has long ended
+    EXPECT_EQ(level.State(), MatchState::Running);
+    EXPECT_FALSE(level.GameStarted());
+    EXPECT_EQ(pawn->updates, updates);
+    EXPECT_EQ(engine::Time::timeScale(), 1.f);
+
+    level.StartGame();
+    EXPECT_EQ(level.State(), MatchState::CountingDown);
+    EXPECT_FALSE(level.RestartCountdown());  // one restart per break
+    ASSERT_TRUE(RunUntil([&] { return level.GameStarted(); }, 10));
+    Frames(30);
+    EXPECT_GT(pawn->updates, updates);
+
+    level.Dead(Players::Green);
+    Frames(1);
+    ASSERT_EQ(level.State(), MatchState::Ended);
+    EXPECT_FALSE(level.BreakPlay());
+    EXPECT_FALSE(level.RestartCountdown());
+    level.StartGame();
+    EXPECT_EQ(level.State(), MatchState::Ended);
+    EXPECT_EQ(TestArena::rankings, 1);
+}
+
 // A look the catalogue lacks (no avatar key) and a look whose avatar cannot be made.
 TEST_F(ArenaTest, AMissingAvatarLogsAnErrorAndTheSeatPlaysWithAPlainLook) {
     std::vector<std::string> errors;
