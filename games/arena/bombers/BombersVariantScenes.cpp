@@ -12,6 +12,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "games/arena/Swimmer.h"
+#include "games/arena/SwimmerScene.h"
 #include "games/arena/bombers/Belt.h"
 #include "games/arena/bombers/BombersScene.h"
 #include "games/arena/bombers/BombersVariants.h"
@@ -91,26 +92,14 @@ void MakeShark() {
     go->transform().SetPosition({-10, -4, 0});
     auto* shark = go->AddComponent<Arena::Swimmer>();
     shark->selfDriven = true;
-    AddSizedSprite(SceneChild("Head", &go->transform()), "game/barrels_shark_head", {0.9f, 1.1f}, {64, 80}, SharkOrder + 1)
-        ->sortingLayerName = "Ground";
-    // Four bones 0.6 apart: a body of 2.4, longer than its turning circle at 1.5 units per second
-    // and 90 degrees per second, so every roaming point can be reached.
+    // The sea's shark of the one-button games, at its usual pace.
+    Arena::AddSharkLook(*shark, "game/barrels_shark", SharkOrder, "Ground");
     shark->moveSpeed = 1.5f;
     shark->turnSpeed = 90;
-    engine::Transform* previous = &go->transform();
-    const float limits[] = {20, 25, 30, 35};
-    for (int i = 0; i < 4; ++i) {
-        auto* bone = SceneChild("Bone " + std::to_string(i), previous, {0, -0.6f, 0});
-        const bool tail = i == 3;
-        AddSizedSprite(SceneChild("Look", &bone->transform()), tail ? "game/barrels_shark_tail" : "game/barrels_shark_body",
-                       tail ? Vec2{0.9f, 0.7f} : Vec2{0.85f - 0.12f * float(i), 0.8f}, {64, 64}, SharkOrder - i)
-            ->sortingLayerName = "Ground";
-        shark->bones.push_back({&bone->transform(), limits[i], i > 0});
-        previous = &bone->transform();
-    }
-    // The view at the widest screens less a margin; the arena floor hides it in the middle.
-    shark->minArea = {-11, -6};
-    shark->maxArea = {11, 6};
+    // Beyond the view's width at the widest screens, so its roaming points (85 % of the area)
+    // fall beside the arena about a third of the time; the floor hides it in the middle.
+    shark->minArea = {-13, -7};
+    shark->maxArea = {13, 7};
 }
 
 ListedCells* MakeListedCells() { return GameObject::Create("Listed Cells")->AddComponent<ListedCells>(); }
