@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -62,9 +63,10 @@ inline void FreshLaunch(const std::filesystem::path& dir, std::uint32_t seed, co
     }
 }
 
-// `maxSeconds`: the cap of a match, for games whose four hard bots play longer than the default.
+// `maxSeconds`: the cap of a match, for games whose four hard bots play longer than the default;
+// `variant`: the level's scene to play (unset: drawn as a quick game draws it).
 inline void FourBots(benchmark::State& state, const std::string& level, const std::string& difficulty = "hard",
-                     double maxSeconds = 600) {
+                     double maxSeconds = 600, std::optional<int> variant = std::nullopt) {
     using Quorrel::Frolix::General::Common::HeadlessRun;
     const std::vector<std::uint32_t> seeds = {1, 2, 3, 4, 5};
     const auto dir =
@@ -83,6 +85,7 @@ inline void FourBots(benchmark::State& state, const std::string& level, const st
         request.difficulty = difficulty;
         request.seed = seed;
         request.maxSeconds = maxSeconds;
+        request.variant = variant;
         const auto wallStart = std::chrono::steady_clock::now();
         const double cpuStart = ProcessCpuSeconds();
         const auto outcome = HeadlessRun::PlayLevel(request, &HeadlessTick);
@@ -111,10 +114,12 @@ inline void FourBots(benchmark::State& state, const std::string& level, const st
     state.counters["sim_s_per_cpu_s_median"] = cpuRates[cpuRates.size() / 2];
 }
 
-// Registers FourBots for each id, as "<prefix>/<id>".
-inline void RegisterFourBots(const std::string& prefix, const std::vector<std::string>& ids) {
+// Registers FourBots for each id, as "<prefix>/<id>", or "<prefix>/<id>/<variant>" for one variant.
+inline void RegisterFourBots(const std::string& prefix, const std::vector<std::string>& ids,
+                             std::optional<int> variant = std::nullopt) {
     for (const auto& id : ids)
-        benchmark::RegisterBenchmark((prefix + "/" + id).c_str(), [id](benchmark::State& s) { FourBots(s, id); })
+        benchmark::RegisterBenchmark((prefix + "/" + id + (variant ? "/" + std::to_string(*variant) : "")).c_str(),
+                                     [id, variant](benchmark::State& s) { FourBots(s, id, "hard", 600, variant); })
             ->Iterations(5)
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond);

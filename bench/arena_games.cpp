@@ -1,6 +1,7 @@
 // The arena family's costs: Bombers' grid refresh with bombs lying about (danger map, occupant
 // summary and the bots' flat copies), a chain of bombs going off in one blast, one run of each
-// of the bot's searches, and whole matches of four hard bots (Bombers, Tanks, Break, BattleCity).
+// of the bot's searches, one labyrinth of the Labyrinth map, and whole matches of four hard bots
+// (Bombers and each of its map variants, Tanks, Break, BattleCity).
 #include <benchmark/benchmark.h>
 
 #include "bench/HeadlessMatch.h"
@@ -15,6 +16,7 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "games/arena/bombers/BomberAI.h"
 #include "games/arena/bombers/Bombers.h"
+#include "games/arena/bombers/Labyrinth.h"
 
 namespace {
 
@@ -142,8 +144,24 @@ void BM_BomberCheckSafeZone(benchmark::State& state) {
     state.SetLabel(std::to_string(f.width) + " x " + std::to_string(f.height));
 }
 
+// The walls the Labyrinth map adds between the pillars of its 13 x 11 field, one map per run.
+void BM_BombersLabyrinthGeneration(benchmark::State& state) {
+    engine::Random::Seed(1);
+    std::vector<char> walls;
+    const auto occupied = [&walls](Cell c) { return walls[std::size_t(c.x * 11 + c.y)] != 0; };
+    for (auto _ : state) {
+        walls.assign(13 * 11, 0);
+        for (int x = 1; x < 13; x += 2)
+            for (int y = 1; y < 11; y += 2) walls[std::size_t(x * 11 + y)] = 1;
+        const auto added = Labyrinth::Generate(13, 11, 0.5f, 9, occupied, [] { return engine::Random::Value(); },
+                                               [&walls](Cell c) { walls[std::size_t(c.x * 11 + c.y)] = 1; });
+        benchmark::DoNotOptimize(added.data());
+    }
+}
+
 } // namespace
 
+BENCHMARK(BM_BombersLabyrinthGeneration)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BombersRefreshWith20Bombs)->Arg(13)->Arg(31)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BombersChainOf30)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BomberFindTargetJob)->Args({13, 11})->Args({31, 31})->Unit(benchmark::kMicrosecond);
@@ -151,6 +169,8 @@ BENCHMARK(BM_BomberCheckSafeZone)->Args({13, 11})->Args({31, 31})->Unit(benchmar
 
 int main(int argc, char** argv) {
     bench::RegisterFourBots("FourHardBots", {"Bombers", "Tanks", "Break", "BattleCity"});
+    // The map variants: Conveyor, Labyrinth, Lava, Magnetic, Panic.
+    for (int variant = 1; variant <= 5; ++variant) bench::RegisterFourBots("FourHardBots", {"Bombers"}, variant);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

@@ -8,6 +8,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/physics/Collision2D.h"
+#include "engine/physics/Physics2D.h"
 #include "games/arena/bombers/Block.h"
 #include "games/arena/bombers/Bomb.h"
 #include "games/arena/bombers/Bombers.h"
@@ -90,6 +91,8 @@ protected:
     }
 
     static TestBombers& Level() { return *dynamic_cast<TestBombers*>(Games::Level::Existing()); }
+    // The running level of any Bombers scene (the map variants' too).
+    static Bombers& Map() { return *Bombers::Running(); }
     // Loads the level with these seats (true: a bot) and runs it to play.
     GameManager* PlayBombers(const std::vector<bool>& bots) {
         auto* m = Load(bots, true, BombersTestId);
@@ -107,11 +110,11 @@ protected:
         PutAway(Players::Green);
         return true;
     }
-    static Bomber& PawnOf(Players colour) { return *Level().FindPawn(colour); }
+    static Bomber& PawnOf(Players colour) { return *Map().FindPawn(colour); }
 
     // Empties the map: every wall and brick inside the grid leaves it (the ring stays).
     static void ClearMap() {
-        auto& level = Level();
+        auto& level = Map();
         for (int x = 0; x < level.Width(); ++x)
             for (int y = 0; y < level.Height(); ++y)
                 if (auto* occupant = level.OccupantAt({x, y})) {
@@ -122,7 +125,7 @@ protected:
     // Puts a pawn on a cell centre (or far outside the grid).
     static void Put(Players colour, Cell cell) {
         Bomber& pawn = PawnOf(colour);
-        const auto p = Level().CalculateNearestGridPosition(cell);
+        const auto p = Map().CalculateNearestGridPosition(cell);
         pawn.RigidBody()->SetPosition(p);
         pawn.RigidBody()->SetVelocity({});
         engine::Physics2D::SyncTransforms();
@@ -131,7 +134,7 @@ protected:
     // Lays row `y` from text (x from 0); returns the bombs in x order.
     static std::vector<Bomb*> Lay(const std::string& row, int y, Players owner = Players::Blue,
                                   std::function<void()> onExplode = nullptr) {
-        auto& level = Level();
+        auto& level = Map();
         std::vector<Bomb*> bombs;
         for (int x = 0; x < int(row.size()); ++x) {
             const char c = row[std::size_t(x)];
@@ -152,12 +155,12 @@ protected:
     // The danger of row `y` as text: 'x' dangerous, '.' not.
     static std::string DangerRow(int y) {
         std::string out;
-        for (int x = 0; x < Level().Width(); ++x) out += Level().GridAt({x, y}).dangerous ? 'x' : '.';
+        for (int x = 0; x < Map().Width(); ++x) out += Map().GridAt({x, y}).dangerous ? 'x' : '.';
         return out;
     }
     static std::string DangerColumn(int x) {
         std::string out;
-        for (int y = Level().Height() - 1; y >= 0; --y) out += Level().GridAt({x, y}).dangerous ? 'x' : '.';
+        for (int y = Map().Height() - 1; y >= 0; --y) out += Map().GridAt({x, y}).dangerous ? 'x' : '.';
         return out;
     }
     bool Logged(std::string_view part) const {

@@ -32,6 +32,9 @@ void Bomb::Place(engine::Vec2 position) {
     Body()->SetPosition({position, 0});
     if (auto* rb = rigidBody2D.Get()) {
         rb->SetPosition(position);
+        // A belt's move still pending from before (the bomb blew on a belt and came back from
+        // the pool) would carry it back there at the next step.
+        rb->MovePosition(position);
         rb->SetVelocity({});
     }
 }
@@ -262,7 +265,22 @@ bool Bomb::CanMoved(const engine::Collider2D& belt) {
 
 void Bomb::AddMove(engine::Vec2 move) {
     if (!rigidBody2D || !_bombers) return;
-    const engine::Vec2 to = rigidBody2D->position() + move;
+    engine::Vec2 to = rigidBody2D->position() + move;
+    // A belt carries a bomb no further than its cell's middle when the cell ahead is taken (a
+    // wall, a brick, another bomb): it never slides into what it cannot be booked on.
+    const engine::Vec2 centre = _bombers->CalculateNearestGridPosition(_grid);
+    const auto blocked = [this](Cell ahead) {
+        const IDestroy* there = _bombers->OccupantAt(ahead);
+        return !_bombers->Inside(ahead) || (there && there != this);
+    };
+    if (move.x != 0) {
+        const int step = move.x > 0 ? 1 : -1;
+        if ((to.x - centre.x) * float(step) > 0 && blocked({_grid.x + step, _grid.y})) to.x = centre.x;
+    }
+    if (move.y != 0) {
+        const int step = move.y > 0 ? 1 : -1;
+        if ((to.y - centre.y) * float(step) > 0 && blocked({_grid.x, _grid.y + step})) to.y = centre.y;
+    }
     rigidBody2D->MovePosition(to);
     MoveTo(_bombers->CalculateNearestGrid(to));
 }

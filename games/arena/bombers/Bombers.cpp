@@ -349,30 +349,49 @@ void Bombers::GenerateMap() {
 }
 
 void Bombers::GenerateBlocks() {
+    GenerateRing(blockPrefab);
+    ResetGridItems();
+    const engine::Vec3 offset = Origin();
+    for (int x = 0; x < levelWidth; ++x)
+        for (int y = 0; y < levelHeight; ++y)
+            if (IsPillar({x, y})) PlaceWall(CreateBlock(x, y, offset), {x, y});
+}
+
+void Bombers::GenerateRing(const Prefab& prefab) {
     const engine::Vec3 offset = Origin();
     for (int i = -1; i <= levelWidth; ++i) {
-        CreateBlock(i, -1, offset);
-        CreateBlock(i, levelHeight, offset);
+        CreateBlockFrom(prefab, i, -1, offset);
+        CreateBlockFrom(prefab, i, levelHeight, offset);
     }
     for (int i = 0; i < levelHeight; ++i) {
-        CreateBlock(-1, i, offset);
-        CreateBlock(levelWidth, i, offset);
+        CreateBlockFrom(prefab, -1, i, offset);
+        CreateBlockFrom(prefab, levelWidth, i, offset);
     }
+}
+
+void Bombers::ResetGridItems() {
     const auto frame = engine::Time::frameCount();
     for (int x = 0; x < levelWidth; ++x)
-        for (int y = 0; y < levelHeight; ++y) {
-            const bool pillar = x % 2 == 1 && y % 2 == 1;
-            if (pillar)
-                if (Block* block = CreateBlock(x, y, offset)) SetOccupant({x, y}, block, block);
-            *_grid.At({x, y}) = GridItem{CalculateNearestGridPosition(x, y), !pillar, false, false, frame};
-        }
+        for (int y = 0; y < levelHeight; ++y) *_grid.At({x, y}) = GridItem{CalculateNearestGridPosition(x, y), true, false, false, frame};
+}
+
+void Bombers::PlaceWall(Block* block, Cell cell) {
+    if (!block || !Inside(cell)) return;
+    SetOccupant(cell, block, block);
+    GridItem& item = *_grid.At(cell);
+    item.walkable = false;
+    item.frameUpdated = engine::Time::frameCount();
 }
 
 void Bombers::GenerateBricks() {
+    GenerateBricksExcept([this](Cell c) { return IsPlayerStartOrAdjacent(c.x, c.y) || IsPillar(c); });
+}
+
+void Bombers::GenerateBricksExcept(const std::function<bool(Cell)>& skip) {
     const engine::Vec3 offset = Origin();
     for (int x = 0; x < levelWidth; ++x)
         for (int y = 0; y < levelHeight; ++y) {
-            if (IsPlayerStartOrAdjacent(x, y) || (x % 2 == 1 && y % 2 == 1)) continue;
+            if (skip({x, y})) continue;
             if (useRandom && engine::Random::Value() <= randomPercent) continue;
             if (Brick* brick = CreateBrick(x, y, offset)) {
                 SetOccupant({x, y}, brick, brick);
@@ -389,8 +408,10 @@ static T* Build(const Bombers::Prefab& prefab, engine::Transform* parent) {
     return item ? item : go->GetComponentInChildren<T>(true);
 }
 
-Block* Bombers::CreateBlock(int x, int y, engine::Vec3 offset) {
-    Block* block = Build<Block>(blockPrefab, blocksParent.Get());
+Block* Bombers::CreateBlock(int x, int y, engine::Vec3 offset) { return CreateBlockFrom(blockPrefab, x, y, offset); }
+
+Block* Bombers::CreateBlockFrom(const Prefab& prefab, int x, int y, engine::Vec3 offset) {
+    Block* block = Build<Block>(prefab, blocksParent.Get());
     if (!block) return nullptr;
     block->Prepare(offset + engine::Vec3{float(x), float(y), 0} * blockSize, useDouble);
     block->Initialize(*this);

@@ -126,9 +126,13 @@ public:
     virtual void GenerateBlocks();
     virtual void GenerateBricks();
     Block* CreateBlock(int x, int y, engine::Vec3 offset);
+    // CreateBlock with another template (the variants' own walls).
+    Block* CreateBlockFrom(const Prefab& prefab, int x, int y, engine::Vec3 offset);
     Brick* CreateBrick(int x, int y, engine::Vec3 offset);
     // The four corner cells and their two neighbours along the edges.
     bool IsPlayerStartOrAdjacent(int x, int y) const;
+    // The cells of the regular pillar pattern: odd x and odd y.
+    static bool IsPillar(Cell cell) { return cell.x % 2 == 1 && cell.y % 2 == 1; }
     // Frees the bots' flat copies; a second call does nothing.
     virtual void Dispose();
 
@@ -160,6 +164,13 @@ protected:
     void PrepareNativeGrids();
     // The centre of cell (0, 0), z 0: where the map pieces are offset from.
     engine::Vec3 Origin() const;
+    // The pieces the map steps are made of: the ring of walls around the grid from a template,
+    // every cell's map entry reset to free, a wall booked on its cell, and the bricks on every
+    // cell `skip` leaves, with the random draw of `useRandom` per remaining cell in scan order.
+    void GenerateRing(const Prefab& prefab);
+    void ResetGridItems();
+    void PlaceWall(Block* block, Cell cell);
+    void GenerateBricksExcept(const std::function<bool(Cell)>& skip);
 
     General::Common::Pool<Bomb> _bombs;
     General::Common::Pool<BombExplosionEffect> _bombExplosions;

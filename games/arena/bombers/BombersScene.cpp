@@ -43,14 +43,7 @@ engine::SpriteRenderer* Sprite(engine::GameObject* go, const std::string& name, 
 }
 
 engine::GameObject* MakeBlock(engine::Transform* parent) {
-    auto* go = engine::GameObject::Create("Block", parent);
-    go->SetTag("Obstacle");
-    go->AddComponent<engine::BoxCollider2D>()->SetSize({1, 1});
-    auto* block = go->AddComponent<Block>();
-    block->mainRenderer = Sprite(go, "game/bombers_block", "Default", 0);
-    block->downSprite = "game/bombers_block_down";
-    block->collider2d = go->GetComponent<engine::BoxCollider2D>();
-    return go;
+    return MakeBombersBlock(parent, "game/bombers_block", "game/bombers_block_down");
 }
 
 engine::GameObject* MakeBrick(engine::Transform* parent) {
@@ -186,7 +179,18 @@ Cell StartCell(int index) {
 
 } // namespace
 
-Bombers* BuildBombersScene(const std::function<Bombers*(engine::GameObject&)>& makeLevel) {
+engine::GameObject* MakeBombersBlock(engine::Transform* parent, const std::string& sprite, const std::string& downSprite) {
+    auto* go = engine::GameObject::Create("Block", parent);
+    go->SetTag("Obstacle");
+    go->AddComponent<engine::BoxCollider2D>()->SetSize({1, 1});
+    auto* block = go->AddComponent<Block>();
+    block->mainRenderer = Sprite(go, sprite, "Default", 0);
+    block->downSprite = downSprite;
+    block->collider2d = go->GetComponent<engine::BoxCollider2D>();
+    return go;
+}
+
+Bombers* BuildBombersScene(const std::function<Bombers*(engine::GameObject&)>& makeLevel, const BombersLook& look) {
     engine::Physics2D::SetGravity({0, 0});  // top-down: nothing falls
 
     auto* levelGo = engine::GameObject::Create(Id);
@@ -216,7 +220,7 @@ Bombers* BuildBombersScene(const std::function<Bombers*(engine::GameObject&)>& m
 
     auto* floor = engine::GameObject::Create("Floor");
     floor->transform().SetLocalScale({float(Width), float(Height), 1});
-    Sprite(floor, "game/bombers_floor", "Ground", -100);
+    Sprite(floor, look.floor, "Ground", -100);
 
     level->poolsParent = &engine::GameObject::Create("Pools")->transform();
     level->blocksParent = &engine::GameObject::Create("Blocks")->transform();
@@ -269,7 +273,7 @@ Bombers* BuildBombersScene(const std::function<Bombers*(engine::GameObject&)>& m
         level->bots.emplace_back(bot);
     }
 
-    auto* camera = Framework::OrthoGameBounds::CreateMainCamera(CameraSize, engine::Color::FromRGBA8(46, 58, 48));
+    auto* camera = Framework::OrthoGameBounds::CreateMainCamera(CameraSize, look.background);
     auto* rig = camera->gameObject().AddComponent<Framework::CameraFollow>();
     rig->body = &camera->transform();
     rig->cam = camera;
@@ -283,6 +287,12 @@ void BuildBombers(engine::Scene&) {
     BuildBombersScene([](engine::GameObject& go) { return go.AddComponent<Bombers>(); });
 }
 
-static LevelRegistrar reg(Id, {{Id, &BuildBombers}});
+// The plain map, then the variants in the order of the level's scene list.
+static LevelRegistrar reg(Id, {{Id, &BuildBombers},
+                               {"BombersConveyor", &BuildBombersConveyor},
+                               {"BombersLabyrinth", &BuildBombersLabyrinth},
+                               {"BombersLava", &BuildBombersLava},
+                               {"BombersMagnetic", &BuildBombersMagnetic},
+                               {"BombersPanic", &BuildBombersPanic}});
 
 } // namespace Quorrel::Frolix::Games::Bomber

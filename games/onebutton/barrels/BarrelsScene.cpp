@@ -12,6 +12,7 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
+#include "games/arena/SwimmerScene.h"
 #include "games/onebutton/CannonScene.h"
 #include "games/onebutton/barrels/Barrels.h"
 #include "games/onebutton/barrels/BarrelsScene.h"
@@ -172,22 +173,11 @@ Shark* MakeShark() {
     go->transform().SetPosition({0, -5.5f, 0});
     go->transform().SetRotationZ(-90);
     auto* shark = go->AddComponent<Shark>();
-    auto* head = SceneChild("Head", &go->transform());
-    AddSizedSprite(head, "game/barrels_shark_head", {0.9f, 1.1f}, {64, 80}, SharkOrder + 1);
     // Four bones 0.6 apart: a body of 2.4, longer than the 1.9 wide turning circle of 1.5 units
     // per second at 90 degrees per second, so no target inside that circle is ever chosen.
+    Arena::AddSharkLook(*shark, "game/barrels_shark", SharkOrder);
     shark->moveSpeed = 1.5f;
     shark->turnSpeed = 90;
-    engine::Transform* previous = &go->transform();
-    const float limits[] = {20, 25, 30, 35};
-    for (int i = 0; i < 4; ++i) {
-        auto* bone = SceneChild("Bone " + std::to_string(i), previous, {0, -0.6f, 0});
-        const bool tail = i == 3;
-        AddSizedSprite(SceneChild("Look", &bone->transform()), tail ? "game/barrels_shark_tail" : "game/barrels_shark_body",
-               tail ? Vec2{0.9f, 0.7f} : Vec2{0.85f - 0.12f * float(i), 0.8f}, {64, 64}, SharkOrder - i);
-        shark->bones.push_back({&bone->transform(), limits[i], i > 0});
-        previous = &bone->transform();
-    }
     // The swimming area: the water less a margin, centred on the origin (the 85 % shrink of
     // the roaming points scales about it).
     shark->minArea = {-WaterWidth / 2 + 2, -WaterHeight / 2 + 1.5f};

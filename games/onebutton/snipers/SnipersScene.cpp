@@ -15,6 +15,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
+#include "games/arena/SwimmerScene.h"
 #include "games/onebutton/snipers/Snipers.h"
 #include "games/onebutton/snipers/SnipersScene.h"
 #include "ui/UIFactory.h"
@@ -178,21 +179,10 @@ Cannon* MakeCannon(const Place& place) {
 Shark* MakeShark() {
     auto* go = GameObject::Create("Shark");
     auto* shark = go->AddComponent<Shark>();
-    auto* head = SceneChild("Head", &go->transform());
-    AddSizedSprite(head, "game/snipers_shark_head", {0.9f, 1.1f}, {64, 80}, SharkOrder + 1);
+    Arena::AddSharkLook(*shark, "game/snipers_shark", SharkOrder);
     shark->moveSpeed = 1.6f;
     shark->turnSpeed = 80;
     shark->useCanChangeTurn = true;
-    engine::Transform* previous = &go->transform();
-    const float limits[] = {20, 25, 30, 35};
-    for (int i = 0; i < 4; ++i) {
-        auto* bone = SceneChild("Bone " + std::to_string(i), previous, {0, -0.6f, 0});
-        const bool tail = i == 3;
-        AddSizedSprite(SceneChild("Look", &bone->transform()), tail ? "game/snipers_shark_tail" : "game/snipers_shark_body",
-                       tail ? Vec2{0.9f, 0.7f} : Vec2{0.85f - 0.12f * float(i), 0.8f}, {64, 64}, SharkOrder - i);
-        shark->bones.push_back({&bone->transform(), limits[i], i > 0});
-        previous = &bone->transform();
-    }
     // Six points round the middle, clear of the islands; each point faces the next.
     const Vec2 route[] = {{0, 3.2f}, {5, 0.5f}, {3, -3.5f}, {-3, -3.5f}, {-5, 0.5f}, {-2.5f, 3.5f}};
     constexpr int n = int(std::size(route));
