@@ -56,7 +56,8 @@ std::vector<bool> ModesOf(const std::string& board) {
 
 // The minigames between rounds: short ones, so a board with minigames stays a test.
 const std::vector<std::string> Minigames = {"Memory", "TicTacToe", "Race"};
-constexpr double Cap = 3600;
+// The board run's own default cap: easy bots on Ludo with minigames take some 4300 simulated seconds.
+constexpr double Cap = 7200;
 
 std::vector<BoardCase> DefaultCases() {
     std::vector<BoardCase> cases;
