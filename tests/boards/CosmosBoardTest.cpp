@@ -13,7 +13,10 @@
 #include "engine/render/Camera.h"
 #include "puzzles/cosmos/Cosmo.h"
 #include "puzzles/cosmos/CosmosRules.h"
+#include "engine/base/Assets.h"
+#include "engine/render/SpriteAtlas.h"
 #include "tests/support/BoardRun.h"
+#include "tests/support/HeadlessCanvas.h"
 
 namespace Quorrel::Frolix::Testing {
 namespace {
@@ -770,6 +773,45 @@ TEST_F(CosmosBoardTest, ATurnWithoutATargetEndsWithoutAMove) {
     ASSERT_EQ(out.exitCode, 0) << out.error;
     ASSERT_FALSE(errors.empty());
     EXPECT_NE(errors[0].find("Blue"), std::string::npos) << errors[0];
+}
+
+// A headless picture on 1920 x 1080: the backdrop, the row with the open trap 12, the ship and
+// cosmonauts of four seats spread along the row. Written into the test's data folder, or into
+// FROLIX_SCREENSHOT_DIR when that is set.
+TEST_F(CosmosBoardTest, TheBoardPictureShowsTheRowTheTrapAndTheShip) {
+    std::unique_ptr<engine::test::HeadlessCanvas> surface;
+    int frames = 0;
+    bool saved = false;
+    engine::Color trapCentre{}, hull{};
+    auto r = CosmosRequest(4, Difficult::Hard, true);
+    r.maxSeconds = 10;
+    r.onFrame = BeforeBuild(
+        [&](PuzzleHaresAndCarrots& s) {
+            surface = std::make_unique<engine::test::HeadlessCanvas>(1920, 1080);
+            engine::SpriteAtlas::Load(engine::Assets::Path("sprites.json").string());
+            engine::Input::SetScreenSize({1920, 1080});
+            s.openPlatform = 12;
+            const std::pair<Players, int> fronts[] = {{Players::Blue, 19}, {Players::Green, 6}, {Players::Red, 10}, {Players::Pink, 2}};
+            for (const auto& [colour, at] : fronts) SeatOf(s, colour).characters[0].position = at;
+        },
+        [&] {
+            auto* board = Board();
+            if (saved || !board || !board->IsReady() || ++frames < 40) return;
+            if (frames == 40) (*surface)->RequestFrame();
+            if (frames == 41) {
+                saved = (*surface)->SavePNG(engine::test::HeadlessCanvas::Out("cosmos_board.png").string());
+                auto* camera = board->boardCamera.Get();
+                const auto at = camera->WorldToScreenPoint(board->PlatformOf(12)->Position());
+                trapCentre = (*surface)->ReadPixel(int(at.x), int(at.y));
+                const auto ship = camera->WorldToScreenPoint(board->PlatformOf(Ship)->Position() + engine::Vec2{0, 0.9f});
+                hull = (*surface)->ReadPixel(int(ship.x), int(ship.y));
+            }
+        });
+    BoardRun::Play(r);
+    surface.reset();
+    ASSERT_TRUE(saved);
+    EXPECT_LT(trapCentre.r + trapCentre.g + trapCentre.b, 0.6f) << "the open trap shows its dark hole";
+    EXPECT_GT(hull.r + hull.g + hull.b, 2.4f) << "the ship's white hull stands in its bay";
 }
 
 } // namespace
