@@ -1,4 +1,4 @@
-// The Cosmos board's scene: a curving row of nineteen platforms in space, four of them broken,
+// The Cosmos board's scene: a curving row of platforms in space, four of them broken,
 // leading to the ship; four asteroids with a bridge each to the first platform and four
 // cosmonauts on each; behind them drifting planets, stars and smoke that follow the camera.
 #include <cmath>
@@ -15,6 +15,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "puzzles/cosmos/Cosmo.h"
+#include "puzzles/cosmos/CosmosScene.h"
 
 namespace Quorrel::Frolix::Puzzles::Cosmos {
 
@@ -23,7 +24,6 @@ namespace {
 using engine::Color;
 using engine::Vec2;
 
-constexpr int ShipNumber = 20;
 constexpr float Degrees = 180.f / 3.14159265f;
 constexpr int BrokenPlatforms[] = {4, 8, 12, 16};
 
@@ -204,7 +204,7 @@ void BuildCosmosBoard(engine::Scene&) {
     board->selector = Selector::Create(root);
 
     auto* surface = boardGo->AddComponent<engine::NavSurface>();
-    surface->bounds = {-17, -6, 37, 12};
+    surface->bounds = {-17, -6, 3 + 1.5f * float(ShipNumber), 12};
     surface->cellSize = 0.25f;
     surface->collectObjects = false;
     surface->BuildNow();

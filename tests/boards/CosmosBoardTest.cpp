@@ -13,6 +13,7 @@
 #include "engine/render/Camera.h"
 #include "puzzles/cosmos/Cosmo.h"
 #include "puzzles/cosmos/CosmosRules.h"
+#include "puzzles/cosmos/CosmosScene.h"
 #include "engine/base/Assets.h"
 #include "engine/render/SpriteAtlas.h"
 #include "tests/support/BoardRun.h"
@@ -29,7 +30,7 @@ using Puzzles::Cosmos::StepsCount;
 namespace Rules = Puzzles::Cosmos::CosmosRules;
 using Character = PuzzleHaresAndCarrots::Character;
 
-constexpr int Ship = 20;
+constexpr int Ship = 20;  // the row of the rules' tables
 // The authored deck: 13 cards a pass.
 const std::map<int, int> AuthoredDeck = {{1, 2}, {2, 3}, {3, 2}, {4, 1}, {5, 3}, {6, 2}};
 
@@ -766,7 +767,7 @@ TEST_F(CosmosBoardTest, ATurnWithoutATargetEndsWithoutAMove) {
     r.onFrame = BeforeBuild([](PuzzleHaresAndCarrots& s) {
         s.steps = {1, 1, 2, 2};
         auto& blue = SeatOf(s, Players::Blue);
-        blue.characters = {{Ship, false}, {0, true}, {0, true}, {0, true}};
+        blue.characters = {{Puzzles::Cosmos::ShipNumber, false}, {0, true}, {0, true}, {0, true}};
     });
     const auto out = BoardRun::Play(r);
     engine::Log::RemoveSink(sink);
@@ -775,7 +776,7 @@ TEST_F(CosmosBoardTest, ATurnWithoutATargetEndsWithoutAMove) {
     EXPECT_NE(errors[0].find("Blue"), std::string::npos) << errors[0];
 }
 
-// A headless picture on 1920 x 1080: the backdrop, the row with the open trap 12, the ship and
+// A headless picture on 1920 x 1080: the backdrop, the row with the open trap 16, the ship and
 // cosmonauts of four seats spread along the row. Written into the test's data folder, or into
 // FROLIX_SCREENSHOT_DIR when that is set.
 TEST_F(CosmosBoardTest, TheBoardPictureShowsTheRowTheTrapAndTheShip) {
@@ -790,8 +791,9 @@ TEST_F(CosmosBoardTest, TheBoardPictureShowsTheRowTheTrapAndTheShip) {
             surface = std::make_unique<engine::test::HeadlessCanvas>(1920, 1080);
             engine::SpriteAtlas::Load(engine::Assets::Path("sprites.json").string());
             engine::Input::SetScreenSize({1920, 1080});
-            s.openPlatform = 12;
-            const std::pair<Players, int> fronts[] = {{Players::Blue, 19}, {Players::Green, 6}, {Players::Red, 10}, {Players::Pink, 2}};
+            s.openPlatform = 16;
+            const std::pair<Players, int> fronts[] = {
+                {Players::Blue, Puzzles::Cosmos::ShipNumber - 1}, {Players::Green, 14}, {Players::Red, 19}, {Players::Pink, 11}};
             for (const auto& [colour, at] : fronts) SeatOf(s, colour).characters[0].position = at;
         },
         [&] {
@@ -801,9 +803,9 @@ TEST_F(CosmosBoardTest, TheBoardPictureShowsTheRowTheTrapAndTheShip) {
             if (frames == 41) {
                 saved = (*surface)->SavePNG(engine::test::HeadlessCanvas::Out("cosmos_board.png").string());
                 auto* camera = board->boardCamera.Get();
-                const auto at = camera->WorldToScreenPoint(board->PlatformOf(12)->Position());
+                const auto at = camera->WorldToScreenPoint(board->PlatformOf(16)->Position());
                 trapCentre = (*surface)->ReadPixel(int(at.x), int(at.y));
-                const auto ship = camera->WorldToScreenPoint(board->PlatformOf(Ship)->Position() + engine::Vec2{0, 0.9f});
+                const auto ship = camera->WorldToScreenPoint(board->PlatformOf(Puzzles::Cosmos::ShipNumber)->Position() + engine::Vec2{0, 0.9f});
                 hull = (*surface)->ReadPixel(int(ship.x), int(ship.y));
             }
         });
