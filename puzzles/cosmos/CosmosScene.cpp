@@ -37,7 +37,7 @@ Vec2 PlaceOf(int number) {
 // a cosmonaut there shows the platforms its first move can reach.
 Vec2 AsteroidOf(int colour) {
     const float a = (120.f + 40.f * float(colour)) / Degrees;
-    return PlaceOf(1) + Vec2{3.4f * std::cos(a), 3.4f * std::sin(a)};
+    return PlaceOf(1) + Vec2{3.9f * std::cos(a), 3.9f * std::sin(a)};
 }
 
 engine::GameObject* Object(const std::string& name, engine::Transform* parent, Vec2 at, Vec2 scale) {
