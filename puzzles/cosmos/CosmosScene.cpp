@@ -172,7 +172,7 @@ void BuildCosmosBoard(engine::Scene&) {
     board->musicData = {General::Common::MusicType::Cosmo, 0.5f};
     board->orthoGameBounds = camera.bounds;
     board->boardCamera = camera.camera;
-    board->cameraRadius = 3;
+    board->cameraRadius = 5;
     auto* root = &boardGo->transform();
 
     // A trap change about every fourth card.
