@@ -70,6 +70,11 @@ void RoundFrame::OnNoMove(Seat&) {
     if (engine::Random::Range(0, 100) > 75) SoundOneShot::Play(SoundType::VoiceNo, engine::Random::Range(0.25f, 0.55f));
 }
 
+void RoundFrame::OnMoveRoll(Seat&, int roll) {
+    if (roll > 5 && engine::Random::Range(0, 100) > 85)
+        SoundOneShot::Play(SoundType::VoiceCanStopMe, engine::Random::Range(0.25f, 0.75f));
+}
+
 engine::Routine RoundFrame::ChooseMove(Seat&, int) {
     SetMoving();
     co_return;
@@ -169,8 +174,7 @@ engine::Routine RoundFrame::Round() {
                 _state = State::WaitMove;
                 _activePlayerSteps = roll;
                 const bool bonus = IsBonusRoll(seat, roll);
-                if (roll > 5 && engine::Random::Range(0, 100) > 85)
-                    SoundOneShot::Play(SoundType::VoiceCanStopMe, engine::Random::Range(0.25f, 0.75f));
+                OnMoveRoll(seat, roll);
                 co_await ChooseMove(seat, roll);
                 co_await engine::Until([this] { return _state == State::Moving; });
                 ClearSelection();

@@ -73,6 +73,8 @@ protected:
     virtual bool HasWon(const Seat& seat) const = 0;
     // The turn token spent after a move (a board that sets it in the walk overrides).
     virtual void EndTurn(Seat& seat) { seat.rank = -1; }
+    // A roll that moves, before the move is chosen (default: a six cheers now and then).
+    virtual void OnMoveRoll(Seat& seat, int roll);
     // A roll without a move (default: the seat grumbles now and then).
     virtual void OnNoMove(Seat& seat);
     // Every seat's turn token for a new round without minigames (default: its colour index).

@@ -39,3 +39,41 @@ void Selector::Update() {
 }
 
 } // namespace Quorrel::Frolix::Puzzles
+
+namespace Quorrel::Frolix::Puzzles {
+
+namespace {
+engine::SpriteRenderer* AddSprite(engine::GameObject* go, const char* name, engine::Color color, int order) {
+    auto* s = go->AddComponent<engine::SpriteRenderer>();
+    s->SetSpriteName(name);
+    s->color = color;
+    s->sortingOrder = order;
+    return s;
+}
+} // namespace
+
+Selector* Selector::Create(engine::Transform* parent) {
+    auto* go = engine::GameObject::Create("Selector", parent);
+    go->transform().SetPosition({0, 0, 0});
+    go->transform().SetLocalScale({1, 1, 1});
+    auto* selector = go->AddComponent<Selector>();
+    selector->body = &go->transform();
+    selector->rotationSpeed = 60;
+    selector->arrowAnimationCurve = engine::Curve::EaseInOut(0, 0, 1, 0.12f);
+    selector->arrowAnimationCurve.postWrapMode = engine::WrapMode::PingPong;
+    AddSprite(go, "shape/ring", engine::Color{1, 1, 1, 0.9f}, -15)->transform().SetLocalScale({1, 1, 1});
+    for (int i = 0; i < 3; ++i) {
+        auto* arrow = engine::GameObject::Create("Arrow", &go->transform());
+        arrow->transform().SetLocalEulerAngles({0, 0, 120.f * float(i)});
+        arrow->transform().SetLocalPosition({0, 0, 0});
+        auto* tip = engine::GameObject::Create("Tip", &arrow->transform());
+        tip->transform().SetPosition({0, 0, 0});
+        tip->transform().SetLocalScale({0.22f, 0.22f, 1});
+        tip->transform().SetLocalPosition({0, -0.62f, 0});
+        selector->arrows.emplace_back(&arrow->transform());
+        selector->arrowSpriteRenderers.emplace_back(AddSprite(tip, "shape/triangle", engine::Color{1, 1, 1, 1}, -14));
+    }
+    return selector;
+}
+
+} // namespace Quorrel::Frolix::Puzzles

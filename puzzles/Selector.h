@@ -25,6 +25,9 @@ public:
     bool IsAnimating() const { return _animate; }
     void Update() override;
 
+    // The boards' ring: a white ring turning under the piece, three arrows bobbing round it.
+    static Selector* Create(engine::Transform* parent);
+
 private:
     bool _animate = false;
     float _curveValue = 0;

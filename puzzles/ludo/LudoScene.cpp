@@ -192,22 +192,7 @@ void BuildLudo(engine::Scene&) {
         MakeBarrel(root, World(Turn(Tower, arm)));
     }
 
-    auto* selectorGo = Object("Selector", root, {0, 0}, 1);
-    auto* selector = selectorGo->AddComponent<Selector>();
-    selector->body = &selectorGo->transform();
-    selector->rotationSpeed = 60;
-    selector->arrowAnimationCurve = engine::Curve::EaseInOut(0, 0, 1, 0.12f);
-    selector->arrowAnimationCurve.postWrapMode = engine::WrapMode::PingPong;
-    Sprite(selectorGo, "shape/ring", Color{1, 1, 1, 0.9f}, -15)->transform().SetLocalScale({1, 1, 1});
-    for (int i = 0; i < 3; ++i) {
-        auto* arrow = engine::GameObject::Create("Arrow", &selectorGo->transform());
-        arrow->transform().SetLocalEulerAngles({0, 0, 120.f * float(i)});
-        arrow->transform().SetLocalPosition({0, 0, 0});
-        auto* tip = Object("Tip", &arrow->transform(), {0, 0}, 0.22f);
-        tip->transform().SetLocalPosition({0, -0.62f, 0});
-        selector->arrows.emplace_back(&arrow->transform());
-        selector->arrowSpriteRenderers.emplace_back(Sprite(tip, "shape/triangle", Color{1, 1, 1, 1}, -14));
-    }
+    auto* selector = Selector::Create(root);
     board->selector = selector;
 
     auto* puff = Object("Capture", root, {0, 0}, 1.3f);

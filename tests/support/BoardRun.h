@@ -55,6 +55,8 @@ public:
         // Where a person taps the map for a move, in screen pixels (none: no tap this frame);
         // unset, the centre of the screen.
         std::function<std::optional<engine::Vec2>()> mapTap;
+        // More set-up once the app has booted (e.g. a catalogue record changed).
+        std::function<void()> afterBoot;
     };
     struct Result {
         int exitCode = -1;
@@ -93,7 +95,10 @@ public:
         board.quitAfter = request.quitAfter;
         board.leaveAfter = request.leaveAfter;
         board.resume = request.resume;
-        board.afterBoot = [] { AddTestBoardRecord(); };
+        board.afterBoot = [&request] {
+            AddTestBoardRecord();
+            if (request.afterBoot) request.afterBoot();
+        };
         bool tapped = false;
         const auto tick = [&] {
             if (tapped) tapped = false;
