@@ -699,6 +699,30 @@ TEST_F(CosmosBoardTest, APersonTapsACosmonautAndAnyLitPlatform) {
     EXPECT_EQ(onThree, 1) << "the move went to the end of the path";
 }
 
+// The road a player takes: a person on Blue beside three bots, Race between the rounds (the person's
+// finger runs it), the die tapped and the end of each lit path, from the main menu to Home.
+TEST_F(CosmosBoardTest, APersonAndThreeBotsWithRaceBetweenRounds) {
+    auto r = CosmosRequest(4, Difficult::Hard, false);
+    r.people = {Players::Blue};
+    r.levels = {"Race"};
+    r.seed = 6;
+    r.onFrame = BoardRun::RunsRace(Players::Blue);
+    int wait = 0;
+    r.mapTap = [&]() -> std::optional<engine::Vec2> {
+        auto* board = Board();
+        if (!board || !board->Selected() || board->SelectedPath().empty() || ++wait < 20) return std::nullopt;
+        wait = 0;
+        return ScreenOf(board->SelectedPath().back()->Position());
+    };
+    const auto out = BoardRun::Play(r);
+    ASSERT_EQ(out.exitCode, 0) << out.error;
+    EXPECT_GT(out.dieTaps, 3);
+    EXPECT_GT(out.mapTaps, 3);
+    EXPECT_FALSE(out.out["minigames"].empty());
+    EXPECT_FALSE(out.saveLeft);
+    EXPECT_EQ(out.out["seats"][0]["bot"], false);
+}
+
 // Loaded values that do not fit the board are mended and logged, and the board plays on.
 TEST_F(CosmosBoardTest, ABoardStateThatDoesNotFitIsMendedAndPlaysOn) {
     std::vector<std::string> errors;
