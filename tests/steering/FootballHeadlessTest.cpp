@@ -9,6 +9,7 @@
 #include "engine/physics/Collider2D.h"
 #include "games/steering/football/Football.h"
 #include "tests/steering/ScoreOutcome.h"
+#include "tests/survival/SurvivalOutcome.h"
 
 namespace steering {
 namespace {
@@ -56,10 +57,7 @@ void Place(engine::Rigidbody2D& rb, engine::Vec2 at, engine::Vec2 velocity = {})
     rb.SetVelocity(velocity);
 }
 
-struct BotRow {
-    int bots;
-    Difficult difficulty;
-};
+using survival::BotRow;
 
 class FootballBotRun : public Testing::BotRunTest, public ::testing::WithParamInterface<BotRow> {};
 
@@ -93,27 +91,14 @@ INSTANTIATE_TEST_SUITE_P(Rows, FootballBotRun,
                                            BotRow{2, Difficult::Hard}, BotRow{3, Difficult::Easy},
                                            BotRow{3, Difficult::Medium}, BotRow{3, Difficult::Hard},
                                            BotRow{4, Difficult::Easy}, BotRow{4, Difficult::Medium},
-                                           BotRow{4, Difficult::Hard}),
-                         [](const auto& info) {
-                             return std::to_string(info.param.bots) + "Bots" +
-                                    std::to_string(int(info.param.difficulty));
-                         });
+                                           BotRow{4, Difficult::Hard}), survival::BotRowName);
 
 class FootballHeadlessTest : public Testing::BotRunTest {};
 
 // The pitch's mesh is made on a worker; a seed replays the same match either way.
 TEST_F(FootballHeadlessTest, ASeedReplaysInlineAndOnTheWorkers) {
-    const bool wasInline = engine::WorkerPool::IsInline();
-    const auto request = Row(4, Difficult::Hard, 7);
-    std::vector<std::string> summaries;
-    for (bool inlineWork : {true, true, false, false}) {
-        engine::WorkerPool::SetInline(inlineWork);
-        const auto out = BotRun::Play(request);
-        ASSERT_TRUE(out.ended) << out.error;
-        summaries.push_back(out.Summary());
-    }
-    engine::WorkerPool::SetInline(wasInline);
-    for (const auto& s : summaries) EXPECT_EQ(s, summaries.front());
+    survival::ExpectReplayInlineAndOnWorkers(Row(4, Difficult::Hard, 7), engine::WorkerPool::IsInline(),
+                                             [](bool on) { engine::WorkerPool::SetInline(on); });
 }
 
 // Goals one rally after another, by three idle people: who each counts for, a second goal of

@@ -13,6 +13,7 @@
 #include "games/steering/lawnmower/MowerTrigger.h"
 #include "games/steering/lawnmower/Mowers.h"
 #include "tests/steering/ScoreOutcome.h"
+#include "tests/survival/SurvivalOutcome.h"
 
 namespace steering {
 namespace {
@@ -48,10 +49,7 @@ BotRun::Request Idle(std::vector<Players> people, double seconds) {
     return request;
 }
 
-struct BotRow {
-    int bots;
-    Difficult difficulty;
-};
+using survival::BotRow;
 
 class LawnMowerBotRun : public Testing::BotRunTest, public ::testing::WithParamInterface<BotRow> {};
 
@@ -78,28 +76,15 @@ INSTANTIATE_TEST_SUITE_P(Rows, LawnMowerBotRun,
                          ::testing::Values(BotRow{1, Difficult::Medium}, BotRow{2, Difficult::Easy},
                                            BotRow{2, Difficult::Hard}, BotRow{3, Difficult::Medium},
                                            BotRow{4, Difficult::Easy}, BotRow{4, Difficult::Medium},
-                                           BotRow{4, Difficult::Hard}),
-                         [](const auto& info) {
-                             return std::to_string(info.param.bots) + "Bots" +
-                                    std::to_string(int(info.param.difficulty));
-                         });
+                                           BotRow{4, Difficult::Hard}), survival::BotRowName);
 
 class LawnMowerHeadlessTest : public Testing::BotRunTest {};
 
 // The search jobs are read a frame after they are scheduled whichever thread runs them, so a
 // seed replays the same match inline and on the workers.
 TEST_F(LawnMowerHeadlessTest, ASeedReplaysInlineAndOnTheWorkers) {
-    const bool wasInline = engine::Jobs::IsInline();
-    const auto request = Row(4, Difficult::Hard, 7);
-    std::vector<std::string> summaries;
-    for (bool inlineJobs : {true, true, false, false}) {
-        engine::Jobs::SetInline(inlineJobs);
-        const auto out = BotRun::Play(request);
-        ASSERT_TRUE(out.ended) << out.error;
-        summaries.push_back(out.Summary());
-    }
-    engine::Jobs::SetInline(wasInline);
-    for (const auto& s : summaries) EXPECT_EQ(s, summaries.front());
+    survival::ExpectReplayInlineAndOnWorkers(Row(4, Difficult::Hard, 7), engine::Jobs::IsInline(),
+                                             [](bool on) { engine::Jobs::SetInline(on); });
 }
 
 // The match ends at the count that reaches the whole lawn, while that last blade still flies.

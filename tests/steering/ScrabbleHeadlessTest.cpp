@@ -73,10 +73,7 @@ protected:
 
 // ---- bots to the end ----------------------------------------------------------------------------
 
-struct BotRow {
-    int bots;
-    Difficult difficulty;
-};
+using survival::BotRow;
 
 class ScrabbleBotRows : public ScrabbleHeadlessTest, public ::testing::WithParamInterface<BotRow> {};
 
@@ -120,7 +117,8 @@ INSTANTIATE_TEST_SUITE_P(Seats, ScrabbleBotRows,
                                            BotRow{2, Difficult::Medium}, BotRow{3, Difficult::Medium},
                                            BotRow{4, Difficult::Medium}, BotRow{1, Difficult::Hard},
                                            BotRow{2, Difficult::Hard}, BotRow{3, Difficult::Hard},
-                                           BotRow{4, Difficult::Hard}));
+                                           BotRow{4, Difficult::Hard}),
+                         survival::BotRowName);
 
 // One seed plays the same game twice; another seed lays the stones and deals the words anew.
 TEST_F(ScrabbleHeadlessTest, ASeedReplaysAndTheMediumLayoutFollowsTheSeed) {

@@ -14,10 +14,7 @@ using namespace Quorrel::Frolix;
 using General::Enums::Difficult;
 using Testing::BotRun;
 
-struct PantoonRow {
-    int bots;
-    Difficult difficulty;
-};
+using survival::BotRow;
 
 // Bots err from round 3 on Easy, 10 on Medium and 15 on Hard: the caps leave room past the
 // longest runs.
@@ -31,7 +28,7 @@ BotRun::Request PantoonRun(int bots, Difficult difficulty, std::uint32_t seed) {
 
 std::string Winner() { return General::Common::LocalizedString{"Pantoon", "winner"}.GetLocalizedString(); }
 
-class PantoonBotRows : public Testing::BotRunTest, public ::testing::WithParamInterface<PantoonRow> {};
+class PantoonBotRows : public Testing::BotRunTest, public ::testing::WithParamInterface<BotRow> {};
 
 // Nobody presses the skip: every bot falls by itself, within the cap, later on harder bots.
 TEST_P(PantoonBotRows, EveryBotFallsAndTheyRankByTheirScores) {
@@ -55,16 +52,12 @@ TEST_P(PantoonBotRows, EveryBotFallsAndTheyRankByTheirScores) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, PantoonBotRows,
-                         ::testing::Values(PantoonRow{1, Difficult::Easy}, PantoonRow{2, Difficult::Easy},
-                                           PantoonRow{3, Difficult::Easy}, PantoonRow{4, Difficult::Easy},
-                                           PantoonRow{1, Difficult::Medium}, PantoonRow{2, Difficult::Medium},
-                                           PantoonRow{3, Difficult::Medium}, PantoonRow{4, Difficult::Medium},
-                                           PantoonRow{1, Difficult::Hard}, PantoonRow{2, Difficult::Hard},
-                                           PantoonRow{3, Difficult::Hard}, PantoonRow{4, Difficult::Hard}),
-                         [](const auto& info) {
-                             return std::to_string(info.param.bots) + "Bots" +
-                                    std::string(General::Enums::DifficultLabel(info.param.difficulty));
-                         });
+                         ::testing::Values(BotRow{1, Difficult::Easy}, BotRow{2, Difficult::Easy},
+                                           BotRow{3, Difficult::Easy}, BotRow{4, Difficult::Easy},
+                                           BotRow{1, Difficult::Medium}, BotRow{2, Difficult::Medium},
+                                           BotRow{3, Difficult::Medium}, BotRow{4, Difficult::Medium},
+                                           BotRow{1, Difficult::Hard}, BotRow{2, Difficult::Hard},
+                                           BotRow{3, Difficult::Hard}, BotRow{4, Difficult::Hard}), survival::BotRowName);
 
 class PantoonHeadlessTest : public Testing::BotRunTest {};
 

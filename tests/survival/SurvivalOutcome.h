@@ -10,11 +10,38 @@
 
 #include <gtest/gtest.h>
 
+#include "core/Difficult.h"
 #include "core/level/Level.h"
 #include "tests/support/BotRun.h"
 #include "ui/game/ScreenGame.h"
 
 namespace survival {
+
+// A row of a bot-run table: this many bots at this strength; its test name "<bots>Bots<strength>".
+struct BotRow {
+    int bots;
+    Quorrel::Frolix::General::Enums::Difficult difficulty;
+};
+inline std::string BotRowName(const ::testing::TestParamInfo<BotRow>& info) {
+    return std::to_string(info.param.bots) + "Bots" +
+           std::string(Quorrel::Frolix::General::Enums::DifficultLabel(info.param.difficulty));
+}
+
+// A seed replays the same run whether the game's background work runs inline or on the workers
+// (`setInline` switches it; `wasInline` is restored after).
+template <class SetInline>
+void ExpectReplayInlineAndOnWorkers(const Quorrel::Frolix::Testing::BotRun::Request& request, bool wasInline,
+                                    SetInline setInline) {
+    std::vector<std::string> summaries;
+    for (bool inlineWork : {true, true, false, false}) {
+        setInline(inlineWork);
+        const auto out = Quorrel::Frolix::Testing::BotRun::Play(request);
+        setInline(wasInline);
+        ASSERT_TRUE(out.ended) << out.error;
+        summaries.push_back(out.Summary());
+    }
+    for (const auto& s : summaries) EXPECT_EQ(s, summaries.front());
+}
 
 // A result text's value: "mm:ss.ff" as seconds, or a whole number; false when it is neither.
 inline bool ResultValue(const std::string& text, double& value) {
