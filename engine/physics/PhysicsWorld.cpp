@@ -493,7 +493,9 @@ void PhysicsWorld::Build(Collider2D& c) {
 }
 
 void PhysicsWorld::WakeOverlapping(const b2AABB& box) {
-    Collect q;
+    // Kept between calls, so a step allocates nothing once warm.
+    static thread_local Collect q;
+    q.found.clear();
     _world->QueryAABB(&q, box);
     for (b2Fixture* f : q.found)
         if (f->GetBody()->GetType() != b2_staticBody) f->GetBody()->SetAwake(true);
@@ -678,7 +680,7 @@ void PhysicsWorld::OverlapPass(std::map<PairKey, PairRecord>& out) {
     auto still = [&](const Collider2D& c, const ColliderState& s) {
         return candidate(c, s) && c.isTrigger() && !mover(*s.body);
     };
-    Collect q;
+    static thread_local Collect q;  // kept between steps, so a step allocates nothing once warm
     // One side of a pair: c's fixture f against what its box finds.
     auto visit = [&](Collider2D* c, ColliderState& s, b2Fixture* f, bool stillOnly) {
         b2AABB box;
