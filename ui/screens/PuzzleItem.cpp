@@ -59,6 +59,8 @@ PuzzleItem* PuzzleItem::Build(engine::Transform* parent) {
     item->descriptionText = F::Label(description, "", 34, F::InkSoft, engine::HAlign::Center, engine::VAlign::Top);
     auto* badge = F::Rect("New", card, {0, 1}, {75, -40}, {110, 50});
     F::Image(badge, "ui/badge_new")->raycastTarget = false;
+    F::Label(F::Stretch("Text", badge, 8), engine::LocalText("ScreenPuzzles", "new"), 26, engine::Color::White(),
+             engine::HAlign::Center, engine::VAlign::Middle, true)->raycastTarget = false;
     item->newBadge = &badge->gameObject();
     auto* info = RoundButton("Info", card, {1, 1}, {-60, -60}, 100, "icon/info", "ui/button_blue");
     Bind(info, item, [](PuzzleItem& p) { p.OnInfo(); });

@@ -238,6 +238,8 @@ LevelItem* BuildTile(engine::Transform* row, int index) {
     item->timeText = F::Label(time, "", 32, F::InkSoft, engine::HAlign::Center, engine::VAlign::Middle);
     auto* badge = F::Rect("New", rect, {0, 1}, {62, -26}, {104, 48});
     F::Image(badge, "ui/badge_new")->raycastTarget = false;
+    F::Label(F::Stretch("Text", badge, 8), engine::LocalText("ScreenLevels", "new"), 24, engine::Color::White(),
+             engine::HAlign::Center, engine::VAlign::Middle, true)->raycastTarget = false;
     item->newBadge = &badge->gameObject();
     auto* info = RoundButton("Info", rect, {1, 1}, {-44, -44}, 76, "icon/info", "ui/button_blue");
     Bind(info, item, [](LevelItem& tile) { tile.OnInfo(); });
