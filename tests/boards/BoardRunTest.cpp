@@ -5,11 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include "core/DataManager.h"
+#include "core/HeadlessScreens.h"
 #include "core/camera/CameraFollow.h"
+#include "core/data/LevelsData.h"
 #include "engine/base/Log.h"
 #include "tests/support/BoardRun.h"
 #include "ui/popup/PopupManager.h"
+#include "ui/popups/PopupTournamentContinue.h"
+#include "ui/popups/PopupTournamentContinuePuzzle.h"
 #include "ui/popups/PopupTutorial.h"
+#include "ui/screens/ScreenMain.h"
 
 namespace Quorrel::Frolix::Testing {
 namespace {
@@ -469,6 +475,58 @@ TEST_F(BoardRunTest, MinigamesThisBuildCannotLoadLeaveThePool) {
     }
     engine::Log::RemoveSink(sink);
     Games::LevelRegistry::Unregister("Gone");
+}
+
+// No tournament of boards: the catalogue's minigames, and so both pools, hold no board; and a
+// saved tournament and a saved board stand side by side, each behind its own main-menu button.
+TEST_F(BoardRunTest, ASavedTournamentAndASavedBoardStandSideBySideEachBehindItsButton) {
+    BoardRun::Request r;
+    r.board = "Island";
+    r.withoutMiniGames = true;
+    r.players = 3;
+    r.leaveAfter = 30;
+    const auto left = BoardRun::Play(r);
+    ASSERT_EQ(left.exitCode, 0) << left.error;
+    ASSERT_TRUE(left.saveLeft);
+    const auto* levels = General::Common::DataManager::Existing()->GetLevels();
+    for (const auto& level : levels->Levels()) {
+        const auto* entry = Games::LevelRegistry::Find(level.id);
+        EXPECT_TRUE(!entry || !entry->board) << level.id << " is a board in the minigames' catalogue";
+    }
+    for (bool alone : {false, true})
+        for (const auto& id : levels->GetRandomMany(alone)) {
+            const auto* entry = Games::LevelRegistry::Find(id);
+            EXPECT_TRUE(entry && !entry->board) << id;
+        }
+
+    Challenge tournament(Challenge::Type::Tournament);
+    tournament.AddPlayer("dino-green", Players::Blue, false);
+    tournament.AddPlayer("cat-ginger", Players::Green, true);
+    tournament.CreateTournament(General::Common::Tournament::Type::Classic);
+    tournament.levels = {"TicTacToe"};
+    auto* saves = General::Common::SaveManager::Instance();
+    ASSERT_TRUE(saves->SaveTournament(&tournament));
+    const auto boardSave = General::Common::SaveManager::PathOf(General::Common::SaveManager::PuzzleFile);
+    const auto tournamentSave = General::Common::SaveManager::PathOf(General::Common::SaveManager::TournamentFile);
+    EXPECT_TRUE(std::filesystem::exists(boardSave));
+    EXPECT_TRUE(std::filesystem::exists(tournamentSave));
+
+    auto* menu = UI::Screens::ScreenManager::Existing()->GetScreen<UI::Screens::ScreenMain>();
+    ASSERT_TRUE(menu);
+    const auto shown = [](auto* found) { return found != nullptr; };
+    const auto until = [](const std::function<bool()>& done, double seconds) {
+        for (int f = 0; f < int(seconds * 60) && !done(); ++f) engine::World::Tick(1.0 / 60.0);
+        return done();
+    };
+    menu->TournamentGame();
+    ASSERT_TRUE(until([&] { return shown(General::Common::Headless::ShownPopup<UI::Popup::PopupTournamentContinue>()); }, 5));
+    EXPECT_FALSE(General::Common::Headless::ShownPopup<UI::Popup::PopupTournamentContinuePuzzle>());
+    General::Common::Headless::ShownPopup<UI::Popup::PopupTournamentContinue>()->Hide(true);
+    ASSERT_TRUE(until([&] { return !General::Common::Headless::ShownPopup<UI::Popup::PopupTournamentContinue>(); }, 5));
+    menu->BoardGame();
+    ASSERT_TRUE(until([&] { return shown(General::Common::Headless::ShownPopup<UI::Popup::PopupTournamentContinuePuzzle>()); }, 5));
+    EXPECT_FALSE(General::Common::Headless::ShownPopup<UI::Popup::PopupTournamentContinue>());
+    EXPECT_TRUE(std::filesystem::exists(boardSave) && std::filesystem::exists(tournamentSave)) << "asking keeps both";
 }
 
 } // namespace
