@@ -14,10 +14,11 @@ function(frolix_module)
   endif()
 endfunction()
 
-# frolix_test(NAME <exe> DIR <folder> DEPS ... [TEST_FILTER <gtest filter>]): one GoogleTest executable
-# from every .cpp in DIR; CTest gets the cases the filter passes (all by default).
+# frolix_test(NAME <exe> DIR <folder> DEPS ... [TEST_FILTER <gtest filter>] [COST <n>]): one GoogleTest
+# executable from every .cpp in DIR; CTest gets the cases the filter passes (all by default), the costly
+# ones (COST) started first.
 function(frolix_test)
-  cmake_parse_arguments(T "" "NAME;DIR;TEST_FILTER" "DEPS" ${ARGN})
+  cmake_parse_arguments(T "" "NAME;DIR;TEST_FILTER;COST" "DEPS" ${ARGN})
   if(NOT T_TEST_FILTER)
     set(T_TEST_FILTER "*")
   endif()
@@ -36,6 +37,9 @@ function(frolix_test)
     target_precompile_headers(${T_NAME} PRIVATE <gtest/gtest.h> <gmock/gmock.h> <nlohmann/json.hpp>)
     set_property(GLOBAL PROPERTY FROLIX_TEST_PCH_OWNER ${T_NAME})
   endif()
+  if(NOT T_COST)
+    set(T_COST 0)
+  endif()
   gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60 TEST_FILTER "${T_TEST_FILTER}"
-    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;FROLIX_ASSETS=${FROLIX_ASSETS_DIR}")
+    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;FROLIX_ASSETS=${FROLIX_ASSETS_DIR}" COST ${T_COST})
 endfunction()
