@@ -6,6 +6,8 @@
 #include "core/camera/CameraFollow.h"
 #include "engine/base/Types.h"
 #include "engine/core/GameObject.h"
+#include "engine/navigation/NavAgent.h"
+#include "engine/navigation/NavSurface.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
@@ -32,6 +34,17 @@ inline engine::GameObject* SceneChild(const std::string& name, engine::Transform
     auto* go = engine::GameObject::Create(name, parent);
     go->transform().SetLocalPosition(at);
     return go;
+}
+
+// A bot's navigation agent on its object: it plans over `surface` at `speed` and stops
+// `stoppingDistance` short of its destination.
+inline engine::NavAgent* AddNavAgent(engine::GameObject* go, engine::NavSurface* surface, float speed,
+                                     float stoppingDistance) {
+    auto* agent = go->AddComponent<engine::NavAgent>();
+    agent->surface = surface;
+    agent->speed = speed;
+    agent->stoppingDistance = stoppingDistance;
+    return agent;
 }
 
 // A body moved by its own code (balls, wagons): kinematic, no gravity.

@@ -19,6 +19,7 @@ namespace Quorrel::Frolix::Games::Break {
 
 namespace {
 
+using General::Common::AddNavAgent;
 using General::Common::AddSizedSprite;
 using General::Common::KinematicBody;
 using General::Common::SceneChild;
@@ -82,11 +83,7 @@ Breaker* MakeBreaker(Players colour, Vec2 at, engine::NavSurface* surface) {
     auto* bot = botGo->AddComponent<BreakerAI>();
     bot->player = colour;
     bot->breaker = pawn;
-    auto* agent = botGo->AddComponent<engine::NavAgent>();
-    agent->surface = surface;
-    agent->speed = pawn->speed;
-    agent->stoppingDistance = 0.3f;
-    bot->agent = agent;
+    bot->agent = AddNavAgent(botGo, surface, pawn->speed, 0.3f);
     bot->radius = 40;
     return pawn;
 }

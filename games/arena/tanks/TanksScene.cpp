@@ -24,6 +24,7 @@ namespace {
 
 using engine::GameObject;
 using engine::Vec2;
+using General::Common::AddNavAgent;
 using General::Common::AddSizedSprite;
 using General::Common::SceneChild;
 using General::Enums::AllPlayers;
@@ -158,11 +159,7 @@ Tank* MakeTank(Players colour, Vec2 at, float angle, engine::NavSurface* surface
     auto* bot = botGo->AddComponent<TankAI>();
     bot->player = colour;
     bot->tank = tank;
-    auto* agent = botGo->AddComponent<engine::NavAgent>();
-    agent->surface = surface;
-    agent->speed = tank->drive.maxSpeed;
-    agent->stoppingDistance = 0.5f;
-    bot->agent = agent;
+    bot->agent = AddNavAgent(botGo, surface, tank->drive.maxSpeed, 0.5f);
     return tank;
 }
 

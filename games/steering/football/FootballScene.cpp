@@ -28,6 +28,7 @@ namespace {
 
 using engine::GameObject;
 using engine::Vec2;
+using General::Common::AddNavAgent;
 using General::Common::AddSizedSprite;
 using General::Common::SceneChild;
 using General::Enums::AllPlayers;
@@ -196,11 +197,7 @@ void MakeSeat(Football& level, Players colour, engine::NavSurface* surface) {
     bot->player = colour;
     bot->footballer = footballer;
     bot->selfZone = ZoneOf(colour);
-    auto* agent = botGo->AddComponent<engine::NavAgent>();
-    agent->surface = surface;
-    agent->speed = footballer->speed;
-    agent->stoppingDistance = StoppingDistance;
-    bot->agent = agent;
+    bot->agent = AddNavAgent(botGo, surface, footballer->speed, StoppingDistance);
     level.bots.emplace_back(bot);
 }
 

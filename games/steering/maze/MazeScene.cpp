@@ -99,10 +99,7 @@ void BuildMaze(engine::Scene&) {
         auto* look = engine::GameObject::Create("Body", &go.transform());
         look->transform().SetLocalScale({LookScale, LookScale, 1});
         mazer->body = &look->transform();
-        auto* shadow = engine::GameObject::Create("Shadow", &go.transform());
-        AddSizedSprite(shadow, "maze/shadow", {1.0f, 0.6f}, {96, 64}, ShadowOrder);
-        mazer->shadow = &shadow->transform();
-        mazer->offset = ShadowOffset;
+        Survival::AddWalkerShadow(mazer, "maze/shadow", {1.0f, 0.6f}, {96, 64}, ShadowOrder, ShadowOffset);
         maze->pawns.emplace_back(mazer);
 
         auto* bot = engine::GameObject::Create("MazerAI " + name)->AddComponent<MazerAI>();

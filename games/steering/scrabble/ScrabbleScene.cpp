@@ -24,6 +24,7 @@ namespace Quorrel::Frolix::Games::Scrabble {
 
 namespace {
 
+using General::Common::AddNavAgent;
 using General::Common::AddSizedSprite;
 using General::Common::SceneChild;
 using General::Enums::AllPlayers;
@@ -125,21 +126,14 @@ void BuildScrabble(engine::Scene&) {
         auto* look = SceneChild("Body", &go.transform());
         look->transform().SetLocalScale({LookScale, LookScale, 1});
         scrabbler->body = &look->transform();
-        auto* shadow = SceneChild("Shadow", &go.transform());
-        AddSizedSprite(shadow, "scrabble/shadow", {0.8f, 0.5f}, {96, 64}, ShadowOrder);
-        scrabbler->shadow = &shadow->transform();
-        scrabbler->offset = ShadowOffset;
+        Survival::AddWalkerShadow(scrabbler, "scrabble/shadow", {0.8f, 0.5f}, {96, 64}, ShadowOrder, ShadowOffset);
         level->pawns.emplace_back(scrabbler);
 
         auto* botGo = engine::GameObject::Create("ScrabblerAI " + name);
         auto* bot = botGo->AddComponent<ScrabblerAI>();
         bot->player = colour;
         bot->scrabbler = scrabbler;
-        auto* agent = botGo->AddComponent<engine::NavAgent>();
-        agent->surface = surface;
-        agent->speed = ScrabblerSpeed;
-        agent->stoppingDistance = BotStoppingDistance;
-        bot->agent = agent;
+        bot->agent = AddNavAgent(botGo, surface, ScrabblerSpeed, BotStoppingDistance);
         level->bots.emplace_back(bot);
     }
     // The characters pass through one another: the agents do not steer round each other, and

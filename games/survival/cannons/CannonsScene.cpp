@@ -26,6 +26,7 @@ namespace Quorrel::Frolix::Games::Cannons {
 
 namespace {
 
+using General::Common::AddNavAgent;
 using General::Common::AddSizedSprite;
 using General::Common::SceneChild;
 using General::Enums::AllPlayers;
@@ -131,11 +132,7 @@ Cannoner* MakeWalker(Players colour, engine::Vec2 at, engine::NavSurface* surfac
     bot = botGo->AddComponent<CannonerAI>();
     bot->player = colour;
     bot->cannoner = walker;
-    auto* agent = botGo->AddComponent<engine::NavAgent>();
-    agent->surface = surface;
-    agent->speed = WalkerSpeed;
-    agent->stoppingDistance = BotStoppingDistance;
-    bot->agent = agent;
+    bot->agent = AddNavAgent(botGo, surface, WalkerSpeed, BotStoppingDistance);
     return walker;
 }
 

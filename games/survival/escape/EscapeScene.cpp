@@ -209,10 +209,7 @@ void BuildEscape(engine::Scene&) {
         const std::string name(General::Enums::PlayersName(colour));
         auto* escaper = Survival::AddWalker<Escaper>("Escaper " + name, colour, {WalkerStartX, 3.f - 2.f * float(i)},
                                                      WalkerRadius, WalkerSpeed);
-        auto* shadow = engine::GameObject::Create("Shadow", &escaper->transform());
-        AddSizedSprite(shadow, "escape/shadow", {1.0f, 0.6f}, {96, 64}, WalkerShadowOrder);
-        escaper->shadow = &shadow->transform();
-        escaper->offset = {0.05f, -0.4f};
+        Survival::AddWalkerShadow(escaper, "escape/shadow", {1.0f, 0.6f}, {96, 64}, WalkerShadowOrder, {0.05f, -0.4f});
         escape->pawns.emplace_back(escaper);
 
         auto* bot = engine::GameObject::Create("EscaperAI " + name)->AddComponent<EscaperAI>();

@@ -24,6 +24,7 @@ namespace Quorrel::Frolix::Games::Falling {
 
 namespace {
 
+using General::Common::AddNavAgent;
 using General::Common::AddSizedSprite;
 using General::Common::SceneChild;
 using General::Enums::AllPlayers;
@@ -56,21 +57,14 @@ engine::GameObject* MakeDie(engine::Transform* parent) {
 Runner* MakeRunner(Players colour, engine::Vec2 at, engine::NavSurface* surface) {
     const std::string name(General::Enums::PlayersName(colour));
     auto* runner = Survival::AddWalker<Runner>("Runner " + name, colour, at, WalkerRadius, WalkerSpeed);
-    auto* shadow = SceneChild("Shadow", &runner->transform());
-    AddSizedSprite(shadow, "falling/shadow", {1.0f, 0.6f}, {96, 64}, WalkerShadowOrder);
-    runner->shadow = &shadow->transform();
-    runner->offset = {0.05f, -0.4f};
+    Survival::AddWalkerShadow(runner, "falling/shadow", {1.0f, 0.6f}, {96, 64}, WalkerShadowOrder, {0.05f, -0.4f});
 
     // The bot rides on its runner: its line tests start where the runner stands.
     auto* botGo = SceneChild("RunnerAI " + name, &runner->transform());
     auto* bot = botGo->AddComponent<RunnerAI>();
     bot->player = colour;
     bot->runner = runner;
-    auto* agent = botGo->AddComponent<engine::NavAgent>();
-    agent->surface = surface;
-    agent->speed = WalkerSpeed;
-    agent->stoppingDistance = BotStoppingDistance;
-    bot->agent = agent;
+    bot->agent = AddNavAgent(botGo, surface, WalkerSpeed, BotStoppingDistance);
     bot->radius = BotRadius;
     return runner;
 }

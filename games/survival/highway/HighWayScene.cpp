@@ -14,6 +14,7 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/render/Camera.h"
+#include "games/survival/WalkerScene.h"
 #include "games/survival/highway/HighWay.h"
 #include "games/survival/highway/HighWayTuning.h"
 
@@ -229,10 +230,7 @@ void BuildHighWay(engine::Scene&) {
         crosser->circle = circle;
         crosser->tileSize = TileSize;
         crosser->avatarScale = AvatarScale;
-        auto* shadow = SceneChild("Shadow", &go->transform());
-        AddSizedSprite(shadow, "highway/shadow", {1.0f, 0.6f}, {96, 64}, ShadowOrder + 10);
-        crosser->shadow = &shadow->transform();
-        crosser->offset = {0.05f, -0.35f};
+        Survival::AddWalkerShadow(crosser, "highway/shadow", {1.0f, 0.6f}, {96, 64}, ShadowOrder + 10, {0.05f, -0.35f});
         level->pawns.emplace_back(crosser);
 
         auto* bot = engine::GameObject::Create("CrosserAI " + name)->AddComponent<CrosserAI>();
