@@ -7,6 +7,7 @@
 
 #include "core/avatar/Avatar.h"
 #include "core/camera/CameraFollow.h"
+#include "engine/base/WorkerPool.h"
 #include "engine/core/Scene.h"
 #include "games/arena/ArenaLevel.h"
 #include "games/arena/ArenaPawn.h"
@@ -204,9 +205,12 @@ protected:
         levels.levels.push_back(record);
         data->SetLevels(levels);
     }
-    // Until the set-up is done and the loading screen waits for its tap.
+    // Until the set-up is done and the loading screen waits for its tap. The set-up's loads and
+    // builds on workers are waited for each frame, as the bot runs do, so a busy machine cannot
+    // make the simulated seconds run out before they finish.
     bool ReadyUp() {
         return RunUntil([] {
+            engine::WorkerPool::WaitIdle();
             auto* m = GameManager::Existing();
             auto* level = Games::Level::Existing();
             return m && !m->IsSceneLoading() && level && level->IsReady();
