@@ -114,7 +114,7 @@ int main(int argc, char** argv) {
         std::vector<double> walls, sims, rates, extras;
         for (int seed = 1; seed <= seeds; ++seed) {
             Run match = Spawn(exe, {"--headless", "--level", id, "--players", "4", "--difficulty", "hard", "--seed",
-                                    std::to_string(seed), "--skip-after", "5"});
+                                    std::to_string(seed), "--skip-after", "5", "--max-seconds", "2400"});
             auto sim = SimSeconds(match.out);
             if (match.exitCode != 0 || !sim) {
                 std::fprintf(stderr, "%s seed %d failed (exit %d)\n", id.c_str(), seed, match.exitCode);

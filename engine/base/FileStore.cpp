@@ -44,6 +44,18 @@ bool WriteAll(int fd, const char* data, size_t size) {
     return true;
 }
 
+// True when the file already holds exactly these bytes: rewriting it would only cost two flushes
+// to disk (a launch rewrites several files with what they already hold).
+bool Holds(const std::filesystem::path& path, std::string_view bytes) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    if (ec || size != bytes.size()) return false;
+    std::ifstream in(path, std::ios::binary);
+    std::string held(bytes.size(), '\0');
+    if (!in.read(held.data(), std::streamsize(held.size()))) return false;
+    return held == bytes;
+}
+
 void SyncFolder(const std::filesystem::path& folder) {
     const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
     if (fd < 0) return;
@@ -61,6 +73,7 @@ FileStore::Failures FileStore::FailedWrites() {
 void FileStore::FailNextWrites(int n) { g_failWrites = n < 0 ? 0 : n; }
 
 bool FileStore::WriteAtomic(const std::filesystem::path& path, std::string_view bytes) {
+    if (g_failWrites.load() == 0 && Holds(path, bytes)) return true;
     const std::filesystem::path folder = path.parent_path();
     std::error_code ec;
     if (!folder.empty()) std::filesystem::create_directories(folder, ec);

@@ -12,8 +12,9 @@ enum class ReadStatus { Ok, Missing, Error };
 
 class FileStore {
 public:
-    // Creates the parent folder when missing. On failure the old file is untouched, the
-    // temporary file is removed, the error is logged and the answer is false.
+    // Creates the parent folder when missing; a file that already holds these bytes is left as it
+    // is. On failure the old file is untouched, the temporary file is removed, the error is logged
+    // and the answer is false.
     static bool WriteAtomic(const std::filesystem::path& path, std::string_view bytes);
     static ReadStatus Read(const std::filesystem::path& path, std::string& out);
     // True with the whole text; false when missing (not logged) or unreadable (logged).

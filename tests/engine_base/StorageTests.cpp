@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include "engine/base/JsonFile.h"
 #include "tests/engine_base/BaseTest.h"
 
@@ -42,6 +44,17 @@ TEST_F(StorageTest, AtomicWriteReplacesTheFileAndLeavesNoTemporary) {
     EXPECT_EQ(ReadFile(path), "second, longer");
     EXPECT_EQ(DataFiles(), std::vector<std::string>{"record.json"});
     EXPECT_TRUE(FileStore::WriteAtomic(dir / "new" / "nested" / "f.txt", "x"));  // folders made on the way
+    // The same bytes again leave the file as it is; other bytes of the same length replace it.
+    const auto inode = [&] {
+        struct stat st {};
+        return ::stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+    };
+    const auto before = inode();
+    ASSERT_TRUE(FileStore::WriteAtomic(path, "second, longer"));
+    EXPECT_EQ(inode(), before);
+    ASSERT_TRUE(FileStore::WriteAtomic(path, "second, LONGER"));
+    EXPECT_NE(inode(), before);
+    EXPECT_EQ(ReadFile(path), "second, LONGER");
 }
 
 TEST_F(StorageTest, FailedWriteKeepsTheOldFileWholeAndSaysSo) {
