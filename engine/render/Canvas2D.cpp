@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <numbers>
 #include <optional>
@@ -819,15 +820,21 @@ bool Canvas2D::SavePNG(const std::string& path) {
 // ---------------------------------------------------------------- SurfaceCanvas
 
 std::unique_ptr<SurfaceCanvas> SurfaceCanvas::Create(int width, int height) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height), 32, SDL_PIXELFORMAT_ARGB8888);
+    const int w = std::max(1, width), h = std::max(1, height);
+    // Zeroed pages straight from the system: a headless run that draws no frame never touches them,
+    // where the surface's own buffer would be cleared byte by byte at launch.
+    void* pixels = std::calloc(std::size_t(w) * std::size_t(h), 4);
+    SDL_Surface* s = pixels ? SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, w * 4, SDL_PIXELFORMAT_ARGB8888) : nullptr;
     if (!s) {
-        Log::Errorf("Could not create a {}x{} drawing surface: {}", width, height, SDL_GetError());
+        Log::Errorf("Could not create a {}x{} drawing surface: {}", width, height, pixels ? SDL_GetError() : "out of memory");
+        std::free(pixels);
         return nullptr;
     }
     SDL_Renderer* r = SDL_CreateSoftwareRenderer(s);
     if (!r) {
         Log::Errorf("Could not create the software renderer: {}", SDL_GetError());
         SDL_FreeSurface(s);
+        std::free(pixels);
         return nullptr;
     }
     return std::unique_ptr<SurfaceCanvas>(new SurfaceCanvas(r, s));
@@ -835,7 +842,9 @@ std::unique_ptr<SurfaceCanvas> SurfaceCanvas::Create(int width, int height) {
 
 SurfaceCanvas::~SurfaceCanvas() {
     ReleaseRenderer();
+    void* pixels = _surface ? _surface->pixels : nullptr;
     SDL_FreeSurface(_surface);
+    std::free(pixels);
 }
 
 // ---------------------------------------------------------------- WindowCanvas

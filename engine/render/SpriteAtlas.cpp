@@ -6,6 +6,7 @@
 #include <fstream>
 #include <numbers>
 #include <set>
+#include <unordered_set>
 
 #include "engine/base/Log.h"
 #include "engine/render/Canvas2D.h"
@@ -426,6 +427,13 @@ void MergeSideFiles(const std::string& path, Json& doc) {
         if (entry.is_regular_file() && entry.path().extension() == ".json") files.push_back(entry.path());
     std::sort(files.begin(), files.end());
     if (files.empty() || !doc.is_object()) return;
+    Json& sprites = doc["sprites"];
+    if (!sprites.is_object()) return;
+    // The ordered object looks names up one by one: over hundreds of sprites a set of the names
+    // taken keeps the merge linear.
+    auto& entries = sprites.get_ref<Json::object_t&>();
+    std::unordered_set<std::string> taken;
+    for (const auto& [name, def] : entries) taken.insert(name);
     for (const auto& file : files) {
         std::ifstream side(file);
         Json extra = Json::parse(side, nullptr, false, true);
@@ -433,9 +441,13 @@ void MergeSideFiles(const std::string& path, Json& doc) {
             Log::Errorf("The sprite file \"{}\" has no \"sprites\" object; skipped", file.string());
             continue;
         }
-        for (auto& [name, def] : extra["sprites"].items()) {
-            if (doc["sprites"].contains(name)) Log::Warningf("{}: sprite \"{}\" replaces an earlier one", file.string(), name);
-            doc["sprites"][name] = def;
+        for (auto& [name, def] : extra["sprites"].get_ref<Json::object_t&>()) {
+            if (taken.insert(name).second) {
+                entries.emplace_back(name, std::move(def));
+                continue;
+            }
+            Log::Warningf("{}: sprite \"{}\" replaces an earlier one", file.string(), name);
+            sprites[name] = std::move(def);
         }
         if (auto pal = extra.find("palette"); pal != extra.end() && pal->is_object())
             for (auto& [k, v] : pal->items()) doc["palette"][k] = v;
