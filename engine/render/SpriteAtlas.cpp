@@ -428,19 +428,31 @@ void MergeSideFiles(const std::string& path, Json& doc) {
     std::sort(files.begin(), files.end());
     if (files.empty() || !doc.is_object()) return;
     Json& sprites = doc["sprites"];
+    if (sprites.is_null()) sprites = Json::object();
     if (!sprites.is_object()) return;
-    // The ordered object looks names up one by one: over hundreds of sprites a set of the names
-    // taken keeps the merge linear.
-    auto& entries = sprites.get_ref<Json::object_t&>();
-    std::unordered_set<std::string> taken;
-    for (const auto& [name, def] : entries) taken.insert(name);
+    std::vector<Json> extras;
+    std::size_t count = sprites.size();
     for (const auto& file : files) {
         std::ifstream side(file);
         Json extra = Json::parse(side, nullptr, false, true);
         if (extra.is_discarded() || !extra.is_object() || !extra.contains("sprites") || !extra["sprites"].is_object()) {
             Log::Errorf("The sprite file \"{}\" has no \"sprites\" object; skipped", file.string());
+            extras.emplace_back();
             continue;
         }
+        count += extra["sprites"].size();
+        extras.push_back(std::move(extra));
+    }
+    // The ordered object looks names up one by one, and its entries are copied whenever it grows:
+    // a set of the names taken and room made at once keep the merge linear.
+    auto& entries = sprites.get_ref<Json::object_t&>();
+    entries.reserve(count);
+    std::unordered_set<std::string> taken;
+    for (const auto& [name, def] : entries) taken.insert(name);
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        Json& extra = extras[i];
+        if (extra.is_null()) continue;
+        const auto& file = files[i];
         for (auto& [name, def] : extra["sprites"].get_ref<Json::object_t&>()) {
             if (taken.insert(name).second) {
                 entries.emplace_back(name, std::move(def));
