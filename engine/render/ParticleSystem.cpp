@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "engine/base/Random.h"
@@ -328,13 +329,28 @@ void ParticleSystem::RunTriggers() {
     };
     // The broad test: a particle outside a collider's box is outside it.
     std::array<std::optional<Rect>, ParticleTriggerModule::kMaxColliders> bounds;
-    for (int c = 0; c < n; ++c)
-        if (const IParticleTriggerShape* s = _shapes[std::size_t(c)]) bounds[std::size_t(c)] = s->Bounds();
+    // A particle in no collider that is outside them all raises nothing when Outside is ignored:
+    // with every collider bounded, one test against the box around them all settles it.
+    bool quietOutside = trigger.outside == A::Ignore;
+    Vec2 lo{std::numeric_limits<float>::max(), std::numeric_limits<float>::max()}, hi = -lo;
+    for (int c = 0; c < n; ++c) {
+        const IParticleTriggerShape* s = _shapes[std::size_t(c)];
+        if (!s) continue;
+        const std::optional<Rect> box = s->Bounds();
+        bounds[std::size_t(c)] = box;
+        if (!box) quietOutside = false;
+        else if (box->width >= 0 && box->height >= 0) {
+            lo = {std::min(lo.x, box->x), std::min(lo.y, box->y)};
+            hi = {std::max(hi.x, box->xMax()), std::max(hi.y, box->yMax())};
+        }
+    }
     const bool local = main.simulationSpace == ParticleSimulationSpace::Local;
     const Affine2D toWorld = transform().localToWorld();
     for (int i = 0; i < int(_particles.size()); ++i) {
         Particle& p = _particles[std::size_t(i)];
         const Vec2 w = local ? toWorld.Apply(p.position.xy()) : p.position.xy();
+        if (quietOutside && p.insideColliders == 0 && !(w.x >= lo.x && w.x <= hi.x && w.y >= lo.y && w.y <= hi.y))
+            continue;
         for (int c = 0; c < n; ++c) {
             const IParticleTriggerShape* s = _shapes[std::size_t(c)];
             const std::optional<Rect>& box = bounds[std::size_t(c)];

@@ -250,9 +250,9 @@ public:
 };
 
 // The broad test by the colliders' bounds gives the very reports of the test of every point, and
-// asks only about the points in a box.
+// asks only about the points in a box; with Outside reported, too.
 TEST_F(ParticleSystemTest, TriggerBoundsChangeNoEventAndSpareTheFarPoints) {
-    const auto run = [&](bool bounded) {
+    const auto run = [&](bool bounded, ParticleTriggerAction outside) {
         Random::Seed(77);
         ParticleSystem* ps = MakeSystem({1, 0, 0});
         ps->main.simulationSpace = ParticleSimulationSpace::Local;
@@ -262,6 +262,7 @@ TEST_F(ParticleSystemTest, TriggerBoundsChangeNoEventAndSpareTheFarPoints) {
         ps->shape.radius = 0.5f;
         ps->trigger.enabled = true;
         ps->trigger.inside = ParticleTriggerAction::Callback;
+        ps->trigger.outside = outside;
         const std::vector<Rect> boxes{{-1, -1, 2, 2}, {1.5f, 0, 1, 1}, {-3, -3, 6, 0.5f}};
         std::vector<std::shared_ptr<BoundedBox>> shapes;
         for (const Rect& r : boxes) {
@@ -280,19 +281,23 @@ TEST_F(ParticleSystemTest, TriggerBoundsChangeNoEventAndSpareTheFarPoints) {
         World::DestroyImmediate(&ps->gameObject());
         return std::make_pair(reports, asked);
     };
-    const auto [all, askedAll] = run(false);
-    const auto [bounded, asked] = run(true);
-    ASSERT_EQ(bounded.size(), all.size());
-    std::size_t events = 0;
-    for (std::size_t i = 0; i < all.size(); ++i) {
-        EXPECT_EQ(bounded[i].enter, all[i].enter) << i;
-        EXPECT_EQ(bounded[i].exit, all[i].exit) << i;
-        EXPECT_EQ(bounded[i].inside, all[i].inside) << i;
-        events += all[i].enter.size() + all[i].exit.size();
+    for (ParticleTriggerAction outside : {ParticleTriggerAction::Ignore, ParticleTriggerAction::Callback}) {
+        SCOPED_TRACE(int(outside));
+        const auto [all, askedAll] = run(false, outside);
+        const auto [bounded, asked] = run(true, outside);
+        ASSERT_EQ(bounded.size(), all.size());
+        std::size_t events = 0;
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            EXPECT_EQ(bounded[i].enter, all[i].enter) << i;
+            EXPECT_EQ(bounded[i].exit, all[i].exit) << i;
+            EXPECT_EQ(bounded[i].inside, all[i].inside) << i;
+            EXPECT_EQ(bounded[i].outside, all[i].outside) << i;
+            events += all[i].enter.size() + all[i].exit.size();
+        }
+        EXPECT_GT(events, 100u);
+        EXPECT_EQ(askedAll, 200 * 80 * 3);
+        EXPECT_LT(asked, askedAll / 2);
     }
-    EXPECT_GT(events, 100u);
-    EXPECT_EQ(askedAll, 200 * 80 * 3);
-    EXPECT_LT(asked, askedAll / 2);
 }
 
 // A trigger handler that destroys a later system and makes a new one: the gone one is not
