@@ -14,6 +14,16 @@ namespace detail {
 
 enum : int { Pending = 0, Running = 1, Done = 2 };
 
+void RunLogged(const std::function<void()>& fn) {
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        Log::Errorf("Jobs: a job failed: {}", e.what());
+    } catch (...) {
+        Log::Error("Jobs: a job failed with an unknown exception");
+    }
+}
+
 struct JobState {
     bool combined = false;                          // joins deps, runs nothing
     std::function<void()> fn;
@@ -36,15 +46,7 @@ struct JobState {
         int expected = Pending;
         if (phase.compare_exchange_strong(expected, Running, std::memory_order_acq_rel)) {
             for (const auto& d : deps) d->Execute();
-            if (fn) {
-                try {
-                    fn();
-                } catch (const std::exception& e) {
-                    Log::Errorf("Jobs: a job failed: {}", e.what());
-                } catch (...) {
-                    Log::Error("Jobs: a job failed with an unknown exception");
-                }
-            }
+            if (fn) RunLogged(fn);
             if (!combined) {
                 fn = nullptr;
                 deps.clear();  // a long chain of handles must not keep every finished job alive
@@ -65,7 +67,13 @@ struct JobState {
 } // namespace detail
 
 namespace {
-std::atomic<bool> g_inline{false};
+std::atomic<JobMode> g_mode{JobMode::Auto};
+
+// A small job whose dependency is done needs no state of its own: it runs now and its handle
+// is the empty, completed one.
+bool RunsNow(JobSize size, const JobHandle& dependsOn) {
+    return size == JobSize::Small && g_mode.load(std::memory_order_relaxed) == JobMode::Auto && dependsOn.IsCompleted();
+}
 
 std::shared_ptr<detail::JobState> Make(std::function<void()> fn, std::vector<std::shared_ptr<detail::JobState>> deps) {
     auto s = std::make_shared<detail::JobState>();
@@ -82,11 +90,15 @@ void JobHandle::Complete() const {
 
 bool JobHandle::IsCompleted() const { return !_state || _state->IsDone(); }
 
-JobHandle Jobs::Schedule(std::function<void()> fn, JobHandle dependsOn) {
+JobHandle Jobs::Schedule(std::function<void()> fn, JobHandle dependsOn, JobSize size) {
+    if (RunsNow(size, dependsOn)) {
+        if (fn) detail::RunLogged(fn);
+        return {};
+    }
     std::vector<std::shared_ptr<detail::JobState>> deps;
     if (dependsOn._state) deps.push_back(dependsOn._state);
     auto s = Make(fn ? std::move(fn) : [] {}, std::move(deps));
-    if (g_inline) s->Execute();
+    if (g_mode.load(std::memory_order_relaxed) == JobMode::Inline) s->Execute();
     else WorkerPool::Run([s] { s->Execute(); });
     return JobHandle(s);
 }
@@ -99,9 +111,20 @@ JobHandle Jobs::Combine(const std::vector<JobHandle>& handles) {
     return JobHandle(Make(nullptr, std::move(deps)));
 }
 
-JobHandle Jobs::ParallelFor(int count, int batchSize, std::function<void(int)> fn, JobHandle dependsOn) {
+JobHandle Jobs::ParallelFor(int count, int batchSize, std::function<void(int)> fn, JobHandle dependsOn,
+                             JobSize size) {
     if (count <= 0 || !fn) return Combine({dependsOn});
     batchSize = std::max(1, batchSize);
+    if (RunsNow(size, dependsOn)) {
+        // Batch by batch, as workers taking them in turn would.
+        for (int begin = 0; begin < count; begin += batchSize) {
+            const int end = std::min(count, begin + batchSize);
+            detail::RunLogged([&] {
+                for (int i = begin; i < end; ++i) fn(i);
+            });
+        }
+        return {};
+    }
     auto body = std::make_shared<std::function<void(int)>>(std::move(fn));
     std::vector<JobHandle> batches;
     batches.reserve(size_t((count + batchSize - 1) / batchSize));
@@ -116,7 +139,9 @@ JobHandle Jobs::ParallelFor(int count, int batchSize, std::function<void(int)> f
     return Combine(batches);
 }
 
-void Jobs::SetInline(bool on) { g_inline = on; }
-bool Jobs::IsInline() { return g_inline; }
+void Jobs::SetMode(JobMode mode) { g_mode = mode; }
+JobMode Jobs::Mode() { return g_mode; }
+void Jobs::SetInline(bool on) { g_mode = on ? JobMode::Inline : JobMode::Auto; }
+bool Jobs::IsInline() { return g_mode == JobMode::Inline; }
 
 } // namespace engine

@@ -1,7 +1,9 @@
 #include "engine/render/ParticleSystem.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "engine/base/Random.h"
@@ -19,6 +21,10 @@ std::vector<ParticleSystem*>& Systems() {
     static auto* all = new std::vector<ParticleSystem*>;
     return *all;
 }
+// While StepAll walks the list, a system that goes leaves a hole (null) instead of moving the
+// others; the holes are closed when the walk ends.
+int g_stepping = 0;
+bool g_holes = false;
 
 Vec2 Rotate(Vec2 v, float degrees) {
     const float s = std::sin(degrees * kDegToRad), c = std::cos(degrees * kDegToRad);
@@ -67,14 +73,29 @@ const std::vector<ParticleTriggerHit>& ParticleTriggerReport::Of(ParticleTrigger
 }
 
 ParticleSystem::ParticleSystem() { Systems().push_back(this); }
-ParticleSystem::~ParticleSystem() { std::erase(Systems(), this); }
+ParticleSystem::~ParticleSystem() {
+    auto& all = Systems();
+    if (g_stepping == 0) {
+        std::erase(all, this);
+        return;
+    }
+    std::replace(all.begin(), all.end(), this, static_cast<ParticleSystem*>(nullptr));
+    g_holes = true;
+}
 
 void ParticleSystem::StepAll(float deltaTime, float unscaledDeltaTime) {
-    const auto copy = Systems();  // a trigger handler may make or destroy systems
-    for (ParticleSystem* ps : copy) {
-        if (std::find(Systems().begin(), Systems().end(), ps) == Systems().end()) continue;
-        if (ps->IsDestroying() || !ps->isActiveAndEnabled()) continue;
+    // A trigger handler may make or destroy systems: the ones it makes wait for the next frame.
+    auto& all = Systems();
+    const std::size_t count = all.size();
+    ++g_stepping;
+    for (std::size_t i = 0; i < count; ++i) {
+        ParticleSystem* ps = all[i];
+        if (!ps || ps->IsDestroying() || !ps->isActiveAndEnabled()) continue;
         ps->Step(ps->main.useUnscaledTime ? unscaledDeltaTime : deltaTime);
+    }
+    if (--g_stepping == 0 && g_holes) {
+        std::erase(all, static_cast<ParticleSystem*>(nullptr));
+        g_holes = false;
     }
 }
 
@@ -272,42 +293,69 @@ void ParticleSystem::Step(float deltaTime) {
 }
 
 void ParticleSystem::RunTriggers() {
-    _lastReport = {};
+    _lastReport.enter.clear();
+    _lastReport.exit.clear();
+    _lastReport.inside.clear();
+    _lastReport.outside.clear();
     if (!trigger.enabled) return;
     const int n = std::min<int>(int(trigger.colliders.size()), ParticleTriggerModule::kMaxColliders);
-    std::vector<const IParticleTriggerShape*> shapes(std::size_t(n), nullptr);
-    for (int c = 0; c < n; ++c) shapes[std::size_t(c)] = trigger.colliders[std::size_t(c)].get();
+    _shapes.assign(std::size_t(n), nullptr);
+    for (int c = 0; c < n; ++c) _shapes[std::size_t(c)] = trigger.colliders[std::size_t(c)].get();
     // A collider that moved in the list keeps its particles inside; a new one starts empty.
-    if (shapes != _lastShapes) {
+    if (_shapes != _lastShapes) {
         std::vector<int> newIndex(_lastShapes.size(), -1);
         for (std::size_t o = 0; o < _lastShapes.size(); ++o)
-            for (std::size_t c = 0; c < shapes.size(); ++c)
-                if (_lastShapes[o] && shapes[c] == _lastShapes[o]) newIndex[o] = int(c);
+            for (std::size_t c = 0; c < _shapes.size(); ++c)
+                if (_lastShapes[o] && _shapes[c] == _lastShapes[o]) newIndex[o] = int(c);
         for (Particle& p : _particles) {
             std::uint32_t mask = 0;
             for (std::size_t o = 0; o < newIndex.size(); ++o)
                 if ((p.insideColliders >> o) & 1u && newIndex[o] >= 0) mask |= 1u << newIndex[o];
             p.insideColliders = mask;
         }
-        _lastShapes = shapes;
+        _lastShapes = _shapes;
     }
     if (n == 0) return;
 
     using A = ParticleTriggerAction;
     ParticleTriggerReport& r = _lastReport;
-    std::vector<bool> kill(_particles.size(), false);
+    const bool kills = trigger.enter == A::Kill || trigger.exit == A::Kill || trigger.inside == A::Kill ||
+                       trigger.outside == A::Kill;
+    if (kills) _kill.assign(_particles.size(), 0);
     bool anyKill = false;
     auto note = [&](A action, std::vector<ParticleTriggerHit>& list, int i, int c) {
         if (action == A::Callback) list.push_back({i, c});
-        else if (action == A::Kill) kill[std::size_t(i)] = anyKill = true;
+        else if (action == A::Kill) _kill[std::size_t(i)] = anyKill = true;
     };
+    // The broad test: a particle outside a collider's box is outside it.
+    std::array<std::optional<Rect>, ParticleTriggerModule::kMaxColliders> bounds;
+    // A particle in no collider that is outside them all raises nothing when Outside is ignored:
+    // with every collider bounded, one test against the box around them all settles it.
+    bool quietOutside = trigger.outside == A::Ignore;
+    Vec2 lo{std::numeric_limits<float>::max(), std::numeric_limits<float>::max()}, hi = -lo;
+    for (int c = 0; c < n; ++c) {
+        const IParticleTriggerShape* s = _shapes[std::size_t(c)];
+        if (!s) continue;
+        const std::optional<Rect> box = s->Bounds();
+        bounds[std::size_t(c)] = box;
+        if (!box) quietOutside = false;
+        else if (box->width >= 0 && box->height >= 0) {
+            lo = {std::min(lo.x, box->x), std::min(lo.y, box->y)};
+            hi = {std::max(hi.x, box->xMax()), std::max(hi.y, box->yMax())};
+        }
+    }
+    const bool local = main.simulationSpace == ParticleSimulationSpace::Local;
+    const Affine2D toWorld = transform().localToWorld();
     for (int i = 0; i < int(_particles.size()); ++i) {
         Particle& p = _particles[std::size_t(i)];
-        const Vec2 w = WorldPosition(p);
+        const Vec2 w = local ? toWorld.Apply(p.position.xy()) : p.position.xy();
+        if (quietOutside && p.insideColliders == 0 && !(w.x >= lo.x && w.x <= hi.x && w.y >= lo.y && w.y <= hi.y))
+            continue;
         for (int c = 0; c < n; ++c) {
-            const IParticleTriggerShape* s = shapes[std::size_t(c)];
+            const IParticleTriggerShape* s = _shapes[std::size_t(c)];
+            const std::optional<Rect>& box = bounds[std::size_t(c)];
             const bool was = (p.insideColliders >> c) & 1u;
-            const bool now = s && s->Contains(w);
+            const bool now = s && (!box || box->Contains(w)) && s->Contains(w);
             if (now && !was) note(trigger.enter, r.enter, i, c);
             if (!now && was) note(trigger.exit, r.exit, i, c);
             if (now) note(trigger.inside, r.inside, i, c);
@@ -317,9 +365,9 @@ void ParticleSystem::RunTriggers() {
         }
     }
     if (!r.Empty()) OnParticleTrigger.Invoke(*this, r);
-    if (anyKill && kill.size() == _particles.size()) {
+    if (anyKill && _kill.size() == _particles.size()) {
         std::size_t i = 0;
-        std::erase_if(_particles, [&](const Particle&) { return kill[i++]; });
+        std::erase_if(_particles, [&](const Particle&) { return _kill[i++] != 0; });
     }
 }
 

@@ -10,6 +10,7 @@
 // emits up from inside it; an edge emits up from a line of half-length `radius`.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/base/Event.h"
@@ -131,6 +132,10 @@ class IParticleTriggerShape {
 public:
     virtual ~IParticleTriggerShape() = default;
     virtual bool Contains(Vec2 worldPoint) const = 0;
+    // A world box around every point Contains accepts, asked once a step before the points, so a
+    // particle outside it is not asked about; a box of negative size holds nothing. None: every
+    // particle is asked.
+    virtual std::optional<Rect> Bounds() const { return std::nullopt; }
 };
 
 enum class ParticleTriggerAction { Ignore, Kill, Callback };
@@ -233,6 +238,9 @@ private:
     std::vector<Particle> _particles;
     ParticleTriggerReport _lastReport;
     std::vector<const IParticleTriggerShape*> _lastShapes;
+    // Kept between steps so a step allocates nothing.
+    std::vector<const IParticleTriggerShape*> _shapes;
+    std::vector<char> _kill;
     float _time = 0;
     double _rateCarry = 0, _distanceCarry = 0;
     Vec2 _lastPosition{};

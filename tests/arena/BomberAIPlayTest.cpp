@@ -145,7 +145,7 @@ TEST_F(BomberAIPlayTest, CompleteByTargetTypeAndTheAnswerIsFreshForOneFrame) {
 }
 
 TEST_F(BomberAIPlayTest, AFrozenPawnNeitherDecidesNorSteersAndAPauseHoldsTheJobsToTheNextLateStep) {
-    engine::Jobs::SetInline(false);
+    engine::Jobs::SetMode(engine::JobMode::Workers);  // the jobs stay out until taken
     OpenBot* bot = GreenBotOnEmptyField();
     ASSERT_TRUE(bot);
     Bomber& green = PawnOf(Players::Green);
@@ -171,7 +171,7 @@ TEST_F(BomberAIPlayTest, AFrozenPawnNeitherDecidesNorSteersAndAPauseHoldsTheJobs
 }
 
 TEST_F(BomberAIPlayTest, TheLevelDestroyedWhilePausedWithJobsOutCompletesThemBeforeTheCopiesGo) {
-    engine::Jobs::SetInline(false);
+    engine::Jobs::SetMode(engine::JobMode::Workers);  // the jobs stay out until taken
     ASSERT_TRUE(PlayBombers({false, true}));
     engine::Ref<TestBomberAI> bot(dynamic_cast<TestBomberAI*>(Level().FindBot(Players::Green)));
     ASSERT_TRUE(bot && bot->isActive);

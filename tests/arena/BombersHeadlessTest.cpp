@@ -23,14 +23,16 @@ double Seconds(const std::string& text) {
     return minutes * 60 + seconds + hundredths / 100.0;
 }
 
-// Runs with the bots' jobs inline or on the workers, and puts the mode back.
+// Runs with the bots' jobs inline or every one on the workers, and puts the mode back.
 class JobMode {
 public:
-    explicit JobMode(bool inlineJobs) : _was(engine::Jobs::IsInline()) { engine::Jobs::SetInline(inlineJobs); }
-    ~JobMode() { engine::Jobs::SetInline(_was); }
+    explicit JobMode(bool inlineJobs) : _was(engine::Jobs::Mode()) {
+        engine::Jobs::SetMode(inlineJobs ? engine::JobMode::Inline : engine::JobMode::Workers);
+    }
+    ~JobMode() { engine::Jobs::SetMode(_was); }
 
 private:
-    bool _was;
+    engine::JobMode _was;
 };
 
 class BombersHeadlessTest : public Testing::BotRunTest {

@@ -158,6 +158,41 @@ TEST_F(ThreadingTest, ThrowingJobIsLoggedAndCountsAsDone) {
     EXPECT_EQ(Logged(LogLevel::Error), 1);
 }
 
+// A small job runs at once on the calling thread once its dependency is done, a parallel-for's
+// batches in order; on an unfinished dependency, or with every job sent to the workers, it goes
+// to a worker like any other.
+TEST_F(ThreadingTest, SmallJobsRunOnTheCallingThreadUnlessTheyMustWait) {
+    const auto main = std::this_thread::get_id();
+    std::vector<int> order;
+    JobHandle now = Jobs::Schedule([&] { order.push_back(std::this_thread::get_id() == main ? 1 : -1); }, {}, JobSize::Small);
+    EXPECT_TRUE(now.IsCompleted());
+    Jobs::ParallelFor(5, 2, [&](int i) { order.push_back(std::this_thread::get_id() == main ? 10 + i : -1); }, now,
+                      JobSize::Small);
+    EXPECT_EQ(order, (std::vector<int>{1, 10, 11, 12, 13, 14}));
+
+    std::atomic<bool> release{false};
+    JobHandle slow = Jobs::Schedule([&] {
+        while (!release) std::this_thread::yield();
+    });
+    std::atomic<bool> afterSlow{false};
+    JobHandle waiting = Jobs::Schedule([&] { afterSlow = true; }, slow, JobSize::Small);
+    EXPECT_FALSE(afterSlow);
+    release = true;
+    waiting.Complete();
+    EXPECT_TRUE(afterSlow);
+
+    Jobs::SetMode(JobMode::Workers);
+    std::atomic<bool> onWorker{false};
+    JobHandle sent = Jobs::Schedule([&] { onWorker = std::this_thread::get_id() != main; }, {}, JobSize::Small);
+    WorkerPool::WaitIdle();  // taken by a worker, as nothing here completes it
+    EXPECT_TRUE(sent.IsCompleted());
+    EXPECT_TRUE(onWorker);
+    std::vector<int> hits(50, 0);
+    Jobs::ParallelFor(50, 8, [&](int i) { hits[std::size_t(i)]++; }, {}, JobSize::Small).Complete();
+    EXPECT_EQ(hits, std::vector<int>(50, 1));
+    Jobs::SetMode(JobMode::Auto);
+}
+
 TEST_F(ThreadingTest, LongDependencyChainsComplete) {
     std::atomic<int> n{0};
     JobHandle h;

@@ -1,4 +1,5 @@
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -229,6 +230,104 @@ TEST_F(ParticleSystemTest, TriggerCanKillOnEnterAndReportInside) {
     ps->Step(0.01f);
     EXPECT_TRUE(ps->lastTriggerReport().enter.empty()) << "entered once";
     EXPECT_EQ(ps->lastTriggerReport().inside.size(), 1u);
+}
+
+// A box that may tell its bounds (a negative box while it is off) and counts the points asked.
+class BoundedBox : public BoxShape {
+public:
+    BoundedBox(Rect r, bool bounded) : BoxShape(r), bounded(bounded) {}
+    bool Contains(Vec2 p) const override {
+        ++asked;
+        return !off && BoxShape::Contains(p);
+    }
+    std::optional<Rect> Bounds() const override {
+        if (!bounded) return std::nullopt;
+        return off ? Rect{0, 0, -1, -1} : box;
+    }
+    bool bounded;
+    mutable int asked = 0;
+    bool off = false;
+};
+
+// The broad test by the colliders' bounds gives the very reports of the test of every point, and
+// asks only about the points in a box; with Outside reported, too.
+TEST_F(ParticleSystemTest, TriggerBoundsChangeNoEventAndSpareTheFarPoints) {
+    const auto run = [&](bool bounded, ParticleTriggerAction outside) {
+        Random::Seed(77);
+        ParticleSystem* ps = MakeSystem({1, 0, 0});
+        ps->main.simulationSpace = ParticleSimulationSpace::Local;
+        ps->main.startLifetime = 100;
+        ps->main.startSpeed = MinMaxFloat(0.5f, 2);
+        ps->shape.shapeType = ParticleShapeType::Circle;
+        ps->shape.radius = 0.5f;
+        ps->trigger.enabled = true;
+        ps->trigger.inside = ParticleTriggerAction::Callback;
+        ps->trigger.outside = outside;
+        const std::vector<Rect> boxes{{-1, -1, 2, 2}, {1.5f, 0, 1, 1}, {-3, -3, 6, 0.5f}};
+        std::vector<std::shared_ptr<BoundedBox>> shapes;
+        for (const Rect& r : boxes) {
+            shapes.push_back(std::make_shared<BoundedBox>(r, bounded));
+            ps->trigger.colliders.push_back(shapes.back());
+        }
+        ps->Emit(200);
+        std::vector<ParticleTriggerReport> reports;
+        for (int i = 0; i < 80; ++i) {
+            shapes[1]->off = i >= 40;  // a box switched off holds nothing
+            ps->Step(0.05f);
+            reports.push_back(ps->lastTriggerReport());
+        }
+        int asked = 0;
+        for (const auto& shape : shapes) asked += shape->asked;
+        World::DestroyImmediate(&ps->gameObject());
+        return std::make_pair(reports, asked);
+    };
+    for (ParticleTriggerAction outside : {ParticleTriggerAction::Ignore, ParticleTriggerAction::Callback}) {
+        SCOPED_TRACE(int(outside));
+        const auto [all, askedAll] = run(false, outside);
+        const auto [bounded, asked] = run(true, outside);
+        ASSERT_EQ(bounded.size(), all.size());
+        std::size_t events = 0;
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            EXPECT_EQ(bounded[i].enter, all[i].enter) << i;
+            EXPECT_EQ(bounded[i].exit, all[i].exit) << i;
+            EXPECT_EQ(bounded[i].inside, all[i].inside) << i;
+            EXPECT_EQ(bounded[i].outside, all[i].outside) << i;
+            events += all[i].enter.size() + all[i].exit.size();
+        }
+        EXPECT_GT(events, 100u);
+        EXPECT_EQ(askedAll, 200 * 80 * 3);
+        EXPECT_LT(asked, askedAll / 2);
+    }
+}
+
+// A trigger handler that destroys a later system and makes a new one: the gone one is not
+// stepped, the new one waits for the next frame, and the rest step once each.
+TEST_F(ParticleSystemTest, AHandlerMayDestroyAndMakeSystemsMidStep) {
+    ParticleSystem* first = MakeSystem();
+    first->shape.enabled = false;
+    first->main.startSpeed = 0;
+    first->main.startLifetime = 100;
+    first->trigger.enabled = true;
+    first->trigger.inside = ParticleTriggerAction::Callback;
+    first->trigger.colliders = {std::make_shared<BoxShape>(Rect{-1, -1, 2, 2})};
+    ParticleSystem* doomed = MakeSystem();
+    ParticleSystem* last = MakeSystem();
+    for (ParticleSystem* ps : {doomed, last}) ps->main.startLifetime = 100, ps->emission.rateOverTime = 50;
+    ParticleSystem* made = nullptr;
+    first->OnParticleTrigger.Subscribe([&](ParticleSystem&, const ParticleTriggerReport&) {
+        if (made) return;
+        World::DestroyImmediate(&doomed->gameObject());
+        made = MakeSystem();
+        made->emission.rateOverTime = 50;
+    });
+    first->Emit(1);
+    Frames(1);
+    ASSERT_TRUE(made);
+    EXPECT_EQ(last->particleCount(), 1);
+    EXPECT_EQ(made->particleCount(), 0) << "made during the walk: its first step is the next frame";
+    Frames(1);
+    EXPECT_EQ(last->particleCount(), 2);
+    EXPECT_EQ(made->particleCount(), 1);
 }
 
 TEST_F(ParticleSystemTest, RunsHeadlessWithoutACanvasAndDrawsWhenAsked) {

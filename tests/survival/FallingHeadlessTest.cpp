@@ -28,5 +28,10 @@ TEST_F(FallingHeadlessTest, TheFloorTakesEveryBotAndTheyRankByTheirTimes) {
 
 TEST_F(FallingHeadlessTest, ASeedReplaysTheSameFloor) { ExpectReplayBySeed("Falling", 11); }
 
+// The floor's jobs run on the main thread or on the workers alike.
+TEST_F(FallingHeadlessTest, ASeedReplaysInlineAndOnTheWorkers) {
+    ExpectJobsReplayInlineAndOnWorkers(SurvivalRow("Falling", 4, General::Enums::Difficult::Hard, 11));
+}
+
 } // namespace
 } // namespace survival

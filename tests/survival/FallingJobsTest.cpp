@@ -162,16 +162,16 @@ TEST(FallingJobsTest, ArraysAreTheSameInlineOrParallelInAnyBatch) {
         RunJob(PlayReturningAnimationJob{0.4f, 0.35f, animations, platforms}, N, batch);
         return std::make_pair(platforms, animations);
     };
-    const bool wasInline = engine::Jobs::IsInline();
-    engine::Jobs::SetInline(true);
+    const engine::JobMode was = engine::Jobs::Mode();
+    engine::Jobs::SetMode(engine::JobMode::Inline);
     const auto inlineRun = run(64);
-    engine::Jobs::SetInline(false);
+    engine::Jobs::SetMode(engine::JobMode::Workers);
     for (int batch : {1, 7, 64, 200}) {
         const auto parallel = run(batch);
         EXPECT_EQ(parallel.first, inlineRun.first) << batch;
         EXPECT_EQ(parallel.second, inlineRun.second) << batch;
     }
-    engine::Jobs::SetInline(wasInline);
+    engine::Jobs::SetMode(was);
 }
 
 // A zero generator state would stick at zero: seed 0 (every platform of the later jobs, and

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "core/Difficult.h"
+#include "engine/base/Jobs.h"
 #include "core/level/Level.h"
 #include "tests/support/BotRun.h"
 #include "ui/game/ScreenGame.h"
@@ -41,6 +42,16 @@ void ExpectReplayInlineAndOnWorkers(const Quorrel::Frolix::Testing::BotRun::Requ
         summaries.push_back(out.Summary());
     }
     for (const auto& s : summaries) EXPECT_EQ(s, summaries.front());
+}
+
+// The same with the job system: every job at once on the main thread, or every job on a worker,
+// small ones too; the caller's mode is put back.
+inline void ExpectJobsReplayInlineAndOnWorkers(const Quorrel::Frolix::Testing::BotRun::Request& request) {
+    const engine::JobMode was = engine::Jobs::Mode();
+    ExpectReplayInlineAndOnWorkers(request, true, [](bool on) {
+        engine::Jobs::SetMode(on ? engine::JobMode::Inline : engine::JobMode::Workers);
+    });
+    engine::Jobs::SetMode(was);
 }
 
 // A result text's value: "mm:ss.ff" as seconds, or a whole number; false when it is neither.

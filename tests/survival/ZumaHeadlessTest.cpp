@@ -53,6 +53,11 @@ class ZumaHeadlessTest : public Testing::BotRunTest {};
 
 TEST_F(ZumaHeadlessTest, ASeedReplaysTheSameMatch) { ExpectReplayBySeed("Zuma", 9); }
 
+// The chains' steps run on the main thread or on the workers alike.
+TEST_F(ZumaHeadlessTest, ASeedReplaysInlineAndOnTheWorkers) {
+    ExpectJobsReplayInlineAndOnWorkers(SurvivalRow("Zuma", 4, Difficult::Hard, 9));
+}
+
 // A person drags to aim and releases to shoot, again and again: the frog turns and fires, and
 // the match ends by its rule.
 TEST_F(ZumaHeadlessTest, AScriptedPersonDragsAndShoots) {

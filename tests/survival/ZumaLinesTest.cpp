@@ -330,15 +330,15 @@ TEST_F(ZumaLinesTest, BadValuesAreLoggedAndReplaced) {
 
 // Destroying the chains while their jobs run waits for them first.
 TEST_F(ZumaLinesTest, DestroyingCompletesTheJobsInFlight) {
-    const bool wasInline = engine::Jobs::IsInline();
-    engine::Jobs::SetInline(false);
+    const engine::JobMode was = engine::Jobs::Mode();
+    engine::Jobs::SetMode(engine::JobMode::Workers);
     Build();
     lines->Initialize(Seats);
     lines->StartMove();
     Seconds(1);
     lines->OnUpdate(1.f / 60);
     engine::World::DestroyImmediate(&lines->gameObject());
-    engine::Jobs::SetInline(wasInline);
+    engine::Jobs::SetMode(was);
     SUCCEED();
 }
 

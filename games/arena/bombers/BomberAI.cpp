@@ -137,14 +137,15 @@ void BomberAI::UpdateAI() {
         _targetRefreshed = _safeZoneRefreshed = true;
         FindTargetJob* find = &_findTargetJob;
         CheckSafeZone* check = &_checkSafeZone;
-        _findTargetHandle = engine::Jobs::Schedule([find] { find->Execute(); });
-        _checkSafeHandle = engine::Jobs::Schedule([check] { check->Execute(); });
+        // Searches of a small grid: they run at once rather than through a worker.
+        _findTargetHandle = engine::Jobs::Schedule([find] { find->Execute(); }, {}, engine::JobSize::Small);
+        _checkSafeHandle = engine::Jobs::Schedule([check] { check->Execute(); }, {}, engine::JobSize::Small);
         _jobHandle = engine::Jobs::Combine({_findTargetHandle, _checkSafeHandle});
     } else {
         _wantSafeZone = false;
         _safeZoneRefreshed = true;
         CheckSafeZone* check = &_checkSafeZone;
-        _checkSafeHandle = engine::Jobs::Schedule([check] { check->Execute(); });
+        _checkSafeHandle = engine::Jobs::Schedule([check] { check->Execute(); }, {}, engine::JobSize::Small);
         _jobHandle = _checkSafeHandle;
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The grass trigger of a mower: the lawn tells it of each grass particle it swallowed.
 #include <cmath>
+#include <optional>
 
 #include "engine/base/Affine2D.h"
 #include "engine/core/Behaviour.h"
@@ -39,6 +40,18 @@ public:
         }
         const engine::Vec2 p = _inverse.Apply(worldPoint) - c->offset();
         return std::abs(p.x) <= c->size().x / 2 && std::abs(p.y) <= c->size().y / 2;
+    }
+    // The box's corners in the world, a hair wider so rounding never leaves out a point that
+    // the test in the box's frame takes.
+    std::optional<engine::Rect> Bounds() const override {
+        const engine::BoxCollider2D* c = _collider.Get();
+        if (!c || c->IsDestroying() || !c->isActiveAndEnabled()) return engine::Rect{0, 0, -1, -1};
+        const engine::Affine2D& m = c->transform().localToWorld();
+        const engine::Vec2 centre = m.Apply(c->offset());
+        const engine::Vec2 ax = m.ApplyVector({c->size().x / 2, 0}), ay = m.ApplyVector({0, c->size().y / 2});
+        const float hair = 1e-3f * (1 + std::abs(centre.x) + std::abs(centre.y));
+        const engine::Vec2 half{std::abs(ax.x) + std::abs(ay.x) + hair, std::abs(ax.y) + std::abs(ay.y) + hair};
+        return engine::Rect{centre.x - half.x, centre.y - half.y, 2 * half.x, 2 * half.y};
     }
     engine::BoxCollider2D* collider() const { return _collider.Get(); }
 

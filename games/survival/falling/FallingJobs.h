@@ -113,10 +113,11 @@ struct PlayReturningAnimationJob {
     void Execute(int i) const;
 };
 
-// Runs a job over `count` items on the job system in batches and completes it at once.
+// Runs a job over `count` items on the job system in batches and completes it at once. The
+// floor's items take nanoseconds each, so the batches run on the calling thread.
 template <class TJob>
 void RunJob(const TJob& job, int count, int batch = 64) {
-    engine::Jobs::ParallelFor(count, batch, [&job](int i) { job.Execute(i); }).Complete();
+    engine::Jobs::ParallelFor(count, batch, [&job](int i) { job.Execute(i); }, {}, engine::JobSize::Small).Complete();
 }
 
 } // namespace Quorrel::Frolix::Games::Falling

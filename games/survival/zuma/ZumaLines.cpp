@@ -169,7 +169,9 @@ void ZumaLines::OnUpdate(float deltaTime) {
         job.removedBalls = &line.removedBalls;
         job.matchedIndexes = &line.matchedIndexes;
         line.jobLine = job;
-        _jobHandles[i] = engine::Jobs::Schedule([job] { job.Execute(); });
+        // A line's step takes microseconds: it runs at once rather than through a worker.
+        const MoveLineJob* lineJob = &line.jobLine;
+        _jobHandles[i] = engine::Jobs::Schedule([lineJob] { lineJob->Execute(); }, {}, engine::JobSize::Small);
     }
     _moveLinesHandle = engine::Jobs::Combine(_jobHandles);
 }
