@@ -77,6 +77,8 @@ void BoardWalker::EnableAgent() {
     if (auto* a = agent.Get(); a && !a->enabled()) a->SetEnabled(true);
 }
 
+float BoardWalker::ArrivalRadius() const { return moveSpeed / std::max(rotationSpeed, 0.01f); }
+
 void BoardWalker::MoveTo(Vec2 point, float rotation) {
     EnableAgent();
     _point = point;
@@ -141,12 +143,18 @@ void BoardWalker::OnUpdate(float deltaTime) {
         auto* a = agent.Get();
         if (a) a->SetNextPosition(here);
         const Vec2 was = Unit(_direction);
-        // Without a navigation mesh under it the walker goes straight.
-        const Vec2 wish = a && a->hasPath() ? Unit(a->desiredVelocity()) : Unit(_point - here);
-        _direction = was + (wish - was) * std::clamp(rotationSpeed * deltaTime, 0.f, 1.f);
+        const float left = Vec2::Distance(here, _point);
+        // Without a navigation mesh under it, or off the mesh (the agent then holds its last mesh
+        // point and would steer from there for ever), the walker goes straight.
+        const bool onMesh = a && a->hasPath() && Vec2::Distance(a->nextPosition(), here) <= OffMeshDistance;
+        // Within a turn of the slot it heads straight for it: the turn alone would carry it round
+        // the slot in circles when the path bends close to the end.
+        const bool arriving = left <= ArrivalRadius();
+        const Vec2 wish = onMesh && !arriving ? Unit(a->desiredVelocity()) : Unit(_point - here);
+        _direction = arriving ? wish : was + (wish - was) * std::clamp(rotationSpeed * deltaTime, 0.f, 1.f);
         const float stopping = a ? a->stoppingDistance : 0.05f;
         _walkTime += deltaTime;
-        if (Vec2::Distance(here, _point) <= std::max(stopping, 0.05f)) {
+        if (left <= std::max(stopping, 0.05f)) {
             Stop();
         } else if (_walkTime > _walkAllowance) {
             ++_stalls;
@@ -164,10 +172,16 @@ void BoardWalker::OnFixedUpdate(float deltaTime) {
     UpdateAnimation(deltaTime);
 }
 
-void BoardWalker::UpdatePosition(float) {
+void BoardWalker::UpdatePosition(float dt) {
     auto* rb = rigidBody2D.Get();
     if (!rb) return;
-    rb->SetVelocity(_moving ? Unit(_direction) * moveSpeed : Vec2{});
+    if (!_moving) {
+        rb->SetVelocity({});
+        return;
+    }
+    // The last step lands on the slot instead of passing it.
+    const float left = Vec2::Distance(rb->position(), _point);
+    rb->SetVelocity(Unit(_direction) * std::min(moveSpeed, left / std::max(dt, 1e-4f)));
 }
 
 void BoardWalker::UpdateRotation(float) {

@@ -28,6 +28,8 @@ public:
     static constexpr int WalkerLayer = 9;
     // Seconds added to the walk's allowance beyond three times its straight-line time.
     static constexpr float StallMargin = 2;
+    // How far the agent's mesh point may lie from the body before the walker counts as off the mesh.
+    static constexpr float OffMeshDistance = 0.5f;
 
     // Designer-set.
     Players player = Players::Blue;
@@ -55,6 +57,9 @@ public:
     engine::Vec2 Direction() const { return _direction; }
     // Walks ended by the stall guard.
     int Stalls() const { return _stalls; }
+    // Within this distance of its slot the walker heads straight for it: about the radius of the
+    // turn its rotation speed allows at its move speed.
+    float ArrivalRadius() const;
 
     // Loads the avatar and places the walker where the scene put it.
     engine::Routine Init(std::string playerId);

@@ -204,7 +204,9 @@ void BuildCosmosBoard(engine::Scene&) {
     board->selector = Selector::Create(root);
 
     auto* surface = boardGo->AddComponent<engine::NavSurface>();
-    surface->bounds = {-17, -6, 3 + 1.5f * float(ShipNumber), 12};
+    // The mesh reaches past the ship: a walker that left it would be steered from its edge.
+    constexpr float Left = -17;
+    surface->bounds = {Left, -6, PlaceOf(ShipNumber).x + 2 - Left, 12};
     surface->cellSize = 0.25f;
     surface->collectObjects = false;
     surface->BuildNow();

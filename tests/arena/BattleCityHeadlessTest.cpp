@@ -1,6 +1,7 @@
 // BattleCity played headless: bots on every map at each difficulty, the map draw across runs of
 // one data folder, a set-up with no loadable map, and a match of two idle people in which the
 // test drives the tanks' rules directly (shields, ice, bodies, pickups, the bot's shot choice).
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -68,6 +69,46 @@ TEST_F(BattleCityHeadlessTest, BotsEndByTheirRuleOnEveryMapAndASeedReplays) {
         }
     }
 }
+
+// Runs that once never ended: two tanks pushed off the grid wedged for good, and two bots of a
+// duel chasing the pickups kept each other whole. No living tank stays in one spot for a minute.
+struct EndingRun {
+    int bots;
+    Difficult difficulty;
+    std::uint32_t seed;
+};
+class BattleCityEndingTest : public BattleCityHeadlessTest, public ::testing::WithParamInterface<EndingRun> {};
+
+TEST_P(BattleCityEndingTest, BotsFinishTheMatch) {
+    const auto& row = GetParam();
+    auto request = Bots(row.bots, row.difficulty, row.seed);
+    struct Still {
+        engine::Vec2 at{};
+        double since = 0;
+    };
+    auto still = std::make_shared<std::map<Players, Still>>();
+    auto longest = std::make_shared<double>(0);
+    request.onFrame = [still, longest](double t) {
+        auto* level = BattleCity::Running();
+        if (!level || level->State() != Games::Arena::MatchState::Running) return;
+        for (const auto& seat : level->GetPlayers()) {
+            const auto* tank = seat.Pawn();
+            if (seat.dead || !tank) continue;
+            auto [it, added] = still->try_emplace(seat.player, Still{tank->Position(), t});
+            if (engine::Vec2::Distance(tank->Position(), it->second.at) >= 0.5f) it->second = {tank->Position(), t};
+            *longest = std::max(*longest, t - it->second.since);
+        }
+    };
+    const auto out = BotRun::Play(request);
+    ASSERT_TRUE(out.ended) << out.error;
+    EXPECT_EQ(out.endRuns, 1);
+    EXPECT_LT(*longest, 60) << "a tank stood wedged";
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, BattleCityEndingTest,
+                         ::testing::Values(EndingRun{4, Difficult::Medium, 46}, EndingRun{4, Difficult::Hard, 4},
+                                           EndingRun{3, Difficult::Hard, 43}, EndingRun{3, Difficult::Easy, 19},
+                                           EndingRun{2, Difficult::Medium, 41}));
 
 TEST_F(BattleCityHeadlessTest, ALoneTankPlaysOnToTheCap) {
     auto request = Bots(1, Difficult::Medium, 3);
@@ -210,7 +251,11 @@ TEST_F(BattleCityHeadlessTest, TheTanksRulesInAMatchOfPeople) {
             for (int i = 0; i < 11; ++i) bot->Steer({1, 0});
             const bool refused = bot->ActiveDirection().y == 1 && bot->TurnTries() == 11;
             bot->Steer({1, 0});
-            seen->turnGate = first && offGrid && onGrid && refused && bot->ActiveDirection().x == 1;
+            const bool back = bot->ActiveDirection().x == 1;
+            // Pushed across its way, off the grid only there, it still turns (and the turn snaps it back).
+            at(1.02f, 5.93f);
+            bot->Steer({0, 1});
+            seen->turnGate = first && offGrid && onGrid && refused && back && bot->ActiveDirection().y == 1;
         }
         if (f == 312 || f == 325 || f == 360) seen->stuck.push_back(level->FindBot(Players::Blue)->IsStuck());
         if (f == 420) {

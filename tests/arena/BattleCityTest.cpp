@@ -2,6 +2,7 @@
 // quarters and the damage a bullet does to a small map, and the shipped maps themselves.
 #include <set>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -33,6 +34,13 @@ TEST(BattleCityRules, DragsAndVelocitiesGiveOneOfFourDirections) {
         EXPECT_EQ(Rules::FourWay(in).x, out.x) << in.x << "," << in.y;
         EXPECT_EQ(Rules::FourWay(in).y, out.y) << in.x << "," << in.y;
     }
+    // A stuck tank leaves the blocked way: the wish's other axis, or back when it has none.
+    const std::tuple<Vec2, Vec2, Vec2> avoiding[] = {
+        {{-1.8f, 1.7f}, {-1, 0}, {0, 1}}, {{1.7f, -1.8f}, {0, -1}, {1, 0}},
+        {{-2, 0}, {-1, 0}, {1, 0}},       {{3, 1}, {0, 1}, {1, 0}},  // not the blocked way: as it is
+    };
+    for (const auto& [wish, blocked, out] : avoiding)
+        EXPECT_EQ(Rules::FourWayAvoiding(wish, blocked), out) << wish.x << "," << wish.y;
     EXPECT_EQ(Rules::FacingAngle({0, 1}), 0);
     EXPECT_EQ(Rules::FacingAngle({-1, 0}), 90);
     EXPECT_EQ(Rules::FacingAngle({0, -1}), 180);

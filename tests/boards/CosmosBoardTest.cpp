@@ -723,6 +723,52 @@ TEST_F(CosmosBoardTest, APersonAndThreeBotsWithRaceBetweenRounds) {
     EXPECT_EQ(out.out["seats"][0]["bot"], false);
 }
 
+// Every walk keeps to the row, from an asteroid to the first platforms as from platform to
+// platform and onto the ship, and ends on its platform by walking, never by the stall guard.
+// The board is rebuilt after each minigame, so walks start from the rebuilt row too.
+TEST_F(CosmosBoardTest, CosmonautsWalkAlongTheRowAndStandOnTheirPlatforms) {
+    auto r = CosmosRequest(4, Difficult::Hard, false);
+    r.seed = 2;
+    std::map<const Puzzles::Cosmos::Cosmoser*, engine::Vec2> walkFrom;
+    float widest = 0, farthestStanding = 0;
+    int stalls = 0, walks = 0, shipWalks = 0;
+    r.onFrame = [&] {
+        auto* board = Board();
+        if (!board || !board->IsStarted()) return;
+        for (const auto& e : board->ActivePlayers()) {
+            // The winner leaves with the ship, hidden aboard.
+            if (!e.Alive() || !e.cosmoser->walker || !e.cosmoser->gameObject().activeSelf()) continue;
+            const auto& walker = *e.cosmoser->walker;
+            stalls = std::max(stalls, walker.Stalls());
+            const auto p = e.cosmoser->Body()->position();
+            const engine::Vec2 here{p.x, p.y};
+            if (!walker.IsCompleted()) {
+                // Off the straight line from where the walk began to its platform, at most this far.
+                auto [it, began] = walkFrom.try_emplace(e.cosmoser, here);
+                if (began) {
+                    ++walks;
+                    if (board->PlatformOf(Puzzles::Cosmos::ShipNumber)->Position() == walker.Point()) ++shipWalks;
+                }
+                const engine::Vec2 a = it->second, b = walker.Point(), ab = b - a;
+                const float t = std::clamp(engine::Vec2::Dot(here - a, ab) / std::max(ab.SqrLength(), 1e-6f), 0.f, 1.f);
+                widest = std::max(widest, engine::Vec2::Distance(here, a + ab * t));
+                continue;
+            }
+            walkFrom.erase(e.cosmoser);
+            const auto* platform = board->PlatformOf(e.character->position);
+            if (platform && platform->GetCosmoser() == e.cosmoser)
+                farthestStanding = std::max(farthestStanding, engine::Vec2::Distance(here, platform->Position()));
+        }
+    };
+    const auto out = BoardRun::Play(r);
+    ASSERT_EQ(out.exitCode, 0) << out.error;
+    EXPECT_GT(walks, 20);
+    EXPECT_GE(shipWalks, 1) << "the winner walked into the ship";
+    EXPECT_EQ(stalls, 0) << "a walk was ended by the stall guard";
+    EXPECT_LT(widest, 0.5f) << "a walk left the row";
+    EXPECT_LT(farthestStanding, 0.06f) << "a cosmonaut stands off its platform";
+}
+
 // Loaded values that do not fit the board are mended and logged, and the board plays on.
 TEST_F(CosmosBoardTest, ABoardStateThatDoesNotFitIsMendedAndPlaysOn) {
     std::vector<std::string> errors;

@@ -23,6 +23,16 @@ Vec2 FourWay(Vec2 v) {
     return v.y > 0 ? Vec2{0, 1} : Vec2{0, -1};
 }
 
+Vec2 FourWayAvoiding(Vec2 v, Vec2 blocked) {
+    const Vec2 d = FourWay(v);
+    if (d != blocked) return d;
+    const bool across = blocked.x != 0;
+    const float other = across ? v.y : v.x;
+    if (std::abs(other) <= 1e-3f) return -blocked;
+    const float sign = other > 0 ? 1.f : -1.f;
+    return across ? Vec2{0, sign} : Vec2{sign, 0};
+}
+
 Vec2 RoundToNearest(Vec2 position, float unit) {
     using engine::Rounding;
     return {Rounding::RoundHalfToEven(position.x / unit) * unit, Rounding::RoundHalfToEven(position.y / unit) * unit};

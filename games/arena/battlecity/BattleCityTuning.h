@@ -54,6 +54,8 @@ engine::Routine Wait(float seconds);
 // The four-way direction of a drag or a velocity: the larger component wins, equal ones count
 // as vertical; a zero vector gives down.
 engine::Vec2 FourWay(engine::Vec2 v);
+// The four-way direction of v other than `blocked`: v's other axis, or back when v has none.
+engine::Vec2 FourWayAvoiding(engine::Vec2 v, engine::Vec2 blocked);
 // Each coordinate to the nearest multiple of `unit`, halves to even.
 engine::Vec2 RoundToNearest(engine::Vec2 position, float unit);
 // The rotation in [0, 360) that turns the up axis onto a four-way direction.

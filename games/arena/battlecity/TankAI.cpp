@@ -1,6 +1,7 @@
 #include "games/arena/battlecity/TankAI.h"
 
 #include <array>
+#include <cmath>
 #include <span>
 
 #include "core/SaveManager.h"
@@ -42,6 +43,7 @@ void TankAI::Init(BattleCity& level) {
     _targetBody = nullptr;
     _turnTries = 0;
     _stuckTime = 0;
+    _blocked = {};
     _lastTurnPosition = _lastStuckPosition = tank ? tank->Position() : Vec2{};
 }
 
@@ -68,12 +70,15 @@ void TankAI::OnUpdate(float) {
 TankAI::State TankAI::RefreshState() { return RefreshState(engine::Random::Range(0, 100)); }
 
 TankAI::State TankAI::RefreshState(int roll) {
+    // Down to two tanks, bots that chase the pickups keep each other whole and apart for ever:
+    // in a duel they leave the pickups alone.
+    const bool duel = InDuel();
     for (Rules::Goal goal : Rules::GoalsFor(roll, Difficulty())) switch (goal) {
         case Rules::Goal::Bonus:
-            if (TryBonus()) return State::Bonus;
+            if (!duel && TryBonus()) return State::Bonus;
             break;
         case Rules::Goal::Follow:
-            if (TryFollow()) return State::Follow;
+            if (TryFollow(ActiveDistance())) return State::Follow;
             break;
         case Rules::Goal::Patrol: Patrol(); return State::Patrol;
         case Rules::Goal::Idle: Idle(); return State::Idle;
@@ -103,11 +108,18 @@ bool TankAI::TryBonus() {
     return true;
 }
 
-bool TankAI::TryFollow() {
+bool TankAI::InDuel() const {
+    if (!_game) return false;
+    int others = 0;
+    for (const auto& seat : _game->GetPlayers()) others += seat.player != player && !seat.dead && seat.Pawn();
+    return others == 1;
+}
+
+bool TankAI::TryFollow(float within) {
     if (!_game || !tank) return false;
     const Vec2 from = tank->Position();
     Tank* best = nullptr;
-    float nearest = ActiveDistance();
+    float nearest = within;
     for (const auto& seat : _game->GetPlayers()) {
         Tank* other = seat.Pawn();
         if (seat.player == player || seat.dead || !other) continue;
@@ -237,6 +249,9 @@ void TankAI::Movement() {
     if (IsStuck()) {
         if (_state == State::Stuck) _state = RefreshState();
         else {
+            // A wish that cuts a wall's corner names the blocked way by a hair: the way out of
+            // being stuck is any other.
+            _blocked = _activeDirection;
             t->SetDirection({});
             _activeDirection = {};
             RefreshTarget(Rules::RoundToNearest(t->Position(), 1));
@@ -247,7 +262,8 @@ void TankAI::Movement() {
     if (!a) return;
     a->speed = a->acceleration = t->Speed();
     a->SetNextPosition(t->Position());
-    Steer(Rules::FourWay(a->desiredVelocity()));
+    const Vec2 wish = a->desiredVelocity();
+    Steer(_state == State::Stuck ? Rules::FourWayAvoiding(wish, _blocked) : Rules::FourWay(wish));
     t->SetDirection(_activeDirection);
 }
 
@@ -259,7 +275,11 @@ void TankAI::Steer(Vec2 d) {
     if (Same(d, _activeDirection) || !tank) return;
     const Vec2 at = tank->Position();
     const bool farFromLastTurn = Vec2::Distance(at, _lastTurnPosition) > 0.5f || _turnTries > 10;
-    const bool onGrid = Vec2::Distance(at, Rules::RoundToNearest(at, 0.5f)) < 0.05f;
+    // On the grid along the way it drives: a push from another tank may shift it across, and the
+    // turn snaps that back; a test of both axes would keep a pushed tank from ever turning again.
+    const Vec2 grid = Rules::RoundToNearest(at, 0.5f);
+    const bool horizontal = std::abs(_activeDirection.x) > std::abs(_activeDirection.y);
+    const bool onGrid = std::abs(horizontal ? at.x - grid.x : at.y - grid.y) < 0.05f;
     if (farFromLastTurn && onGrid) {
         _turnTries = 0;
         _lastTurnPosition = at;

@@ -56,7 +56,10 @@ public:
 
 private:
     bool TryBonus();
-    bool TryFollow();
+    // The nearest other tank within `within` it can reach.
+    bool TryFollow(float within);
+    // Only one other tank is still in play.
+    bool InDuel() const;
     void Patrol();
     void Idle();
     bool IsNavMeshReachable(engine::Vec2 target) const;
@@ -75,6 +78,7 @@ private:
     engine::Vec2 _lastTurnPosition{};
     int _turnTries = 0;
     engine::Vec2 _lastStuckPosition{};
+    engine::Vec2 _blocked{};  // the way it was driving when it got stuck
     float _stuckTime = 0;
     State _state = State::None;
 };
