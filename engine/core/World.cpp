@@ -46,6 +46,7 @@ struct WorldState {
     int nextHook = 1;
     bool quitting = false;
     bool compactBehaviours = false;
+    unsigned findableChanges = 0;
 };
 
 WorldState& W() {
@@ -281,12 +282,14 @@ using W_ = WorldInternal;
 
 void World::Register(GameObject* go, std::unique_ptr<GameObject> owned) {
     auto& w = W();
+    ++w.findableChanges;
     w.slot[go] = w.owned.size();
     w.owned.push_back(std::move(owned));
 }
 
 void World::OnComponentAttached(Component* c) {
     auto& w = W();
+    ++w.findableChanges;
     if (w.buildDepth > 0) {
         w.pendingWake.emplace_back(c);
         return;
@@ -322,7 +325,10 @@ void World::OnBehaviourEnabledChanged(Behaviour& b) {
     else W_::Disable(b);
 }
 
-void World::SetSceneOf(GameObject& go, Scene* scene) { go._scene = scene; }
+void World::SetSceneOf(GameObject& go, Scene* scene) {
+    go._scene = scene;
+    ++W().findableChanges;
+}
 
 void World::BeginBuild() { ++W().buildDepth; }
 
@@ -365,6 +371,7 @@ void World::DontDestroyOnLoad(GameObject* object) {
     GameObject* root = &object->transform().root()->gameObject();
     if (root != object) Log::Warning("DontDestroyOnLoad only works for root objects; applied to its root");
     root->_scene = SceneManager::PersistentScene();
+    ++W().findableChanges;
 }
 
 GameObject* World::Find(const std::string& name) {
@@ -403,6 +410,9 @@ void World::ForEachObject(bool includeInactive, const std::function<void(GameObj
 }
 
 std::size_t World::ObjectCount() { return W().slot.size(); }
+
+unsigned World::FindableChanges() { return W().findableChanges; }
+void World::MarkFindableChanged() { ++W().findableChanges; }
 
 void World::SendApplicationPause(bool paused) {
     W_::ForEachRunning([&](Behaviour& b) { b.OnApplicationPause(paused); });
@@ -503,6 +513,7 @@ void World::Reset() {
     WorkerPool::WaitIdle();  // no worker may post into the new world
     MainThreadQueue::Clear();
     auto& w = W();
+    ++w.findableChanges;
     w.buildDepth = 0;
     w.pendingWake.clear();
     for (std::size_t i = 0; i < w.owned.size(); ++i) {

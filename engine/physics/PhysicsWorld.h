@@ -99,6 +99,8 @@ public:
     void RemoveBody(Rigidbody2D& r);
     void MarkAttachmentsDirty() { _attachDirty = true; }
     void MarkBuildPending() { _buildPending = true; }
+    // A body was moved, retyped or refiltered behind the world's back: the next step must run.
+    void MarkTouched() { _worldTouched = true; }
     void EnsureSynced(Collider2D& c);
     // Builds shapes and attachments still waiting, without looking at moved transforms.
     void SyncIfPending() {
@@ -143,6 +145,8 @@ private:
     void OverlapPass(std::map<PairKey, PairRecord>& out);
     void Dispatch(std::map<PairKey, PairRecord>& current);
     void Deliver(const PairRecord& r, int phase);
+    // Whether Box2D's step could change anything: a body awake, or a move, build or refilter since.
+    bool NeedsStep(float dt) const;
 
     std::unique_ptr<b2World> _world;
     // Sorted by physics id, so every pass runs in creation order.
@@ -157,6 +161,8 @@ private:
     unsigned _layerChanges = ~0u;  // GameObject::LayerChanges() at the last layer check
     bool _buildPending = false;
     bool _stepping = false;
+    bool _worldTouched = true;
+    float _lastStepDt = 0;
 };
 
 // Shape helpers shared by the world and the queries.
