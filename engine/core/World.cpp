@@ -23,6 +23,13 @@ struct Hook {
     std::function<void()> fn;
 };
 
+// A behaviour in a per-frame hook list, with whether it is enabled (OnEnable ran, OnDisable not),
+// kept beside it so a frame's walk skips disabled ones without reading them.
+struct HookEntry {
+    Behaviour* behaviour = nullptr;
+    bool enabled = false;
+};
+
 struct Delayed {
     Ref<Object> object;
     double at;
@@ -33,7 +40,7 @@ struct WorldState {
     std::map<const GameObject*, std::size_t> slot;
     std::vector<Behaviour*> behaviours;              // wake order; null once destroyed
     // Per frame hook, the behaviours in wake order less those found not to override it.
-    std::vector<Behaviour*> hookLists[3];
+    std::vector<HookEntry> hookLists[3];
     std::vector<Behaviour*> startQueue;
     std::vector<Ref<Component>> pendingWake;
     int buildDepth = 0;
@@ -79,9 +86,17 @@ template <class Fn> static void ForEachBehaviour(const std::vector<std::unique_p
         if (auto* b = Behaviour::Of(comps[i].get())) fn(*b);
 }
 
+static void MarkEnabled(Behaviour& b, bool on) {
+    for (int h = 0; h < 3; ++h) {
+        auto& list = W().hookLists[h];
+        if (b._hookSlot[h] < list.size() && list[b._hookSlot[h]].behaviour == &b) list[b._hookSlot[h]].enabled = on;
+    }
+}
+
 static void Enable(Behaviour& b) {
     if (b._enabledCalled) return;
     b._enabledCalled = true;
+    MarkEnabled(b, true);
     b.OnEnable();
     if (!b._started) W().startQueue.push_back(&b);
 }
@@ -89,6 +104,7 @@ static void Enable(Behaviour& b) {
 static void Disable(Behaviour& b) {
     if (!b._enabledCalled) return;
     b._enabledCalled = false;
+    MarkEnabled(b, false);
     b.OnDisable();
 }
 
@@ -101,7 +117,7 @@ static void Wake(Component& c) {
     W().behaviours.push_back(b);
     for (int h = 0; h < 3; ++h) {
         b->_hookSlot[h] = W().hookLists[h].size();
-        W().hookLists[h].push_back(b);
+        W().hookLists[h].push_back({b, false});
     }
     b->Awake();
     if (!b->IsDestroying() && b->_enabled && b->gameObject().activeInHierarchy()) Enable(*b);
@@ -119,7 +135,7 @@ static void Forget(Behaviour* b) {
     if (b->_slot < w.behaviours.size() && w.behaviours[b->_slot] == b) w.behaviours[b->_slot] = nullptr;
     for (int h = 0; h < 3; ++h) {
         auto& list = w.hookLists[h];
-        if (b->_hookSlot[h] < list.size() && list[b->_hookSlot[h]] == b) list[b->_hookSlot[h]] = nullptr;
+        if (b->_hookSlot[h] < list.size() && list[b->_hookSlot[h]].behaviour == b) list[b->_hookSlot[h]] = {};
     }
     if (!b->_started) std::erase(w.startQueue, b);  // only behaviours that never started can be queued
     w.compactBehaviours = true;
@@ -207,8 +223,8 @@ static void Compact() {
         for (std::size_t i = 0; i < w.behaviours.size(); ++i) w.behaviours[i]->_slot = i;
         for (int h = 0; h < 3; ++h) {
             auto& list = w.hookLists[h];
-            std::erase(list, nullptr);
-            for (std::size_t i = 0; i < list.size(); ++i) list[i]->_hookSlot[h] = i;
+            std::erase_if(list, [](const HookEntry& e) { return !e.behaviour; });
+            for (std::size_t i = 0; i < list.size(); ++i) list[i].behaviour->_hookSlot[h] = i;
         }
         w.compactBehaviours = false;
     }
@@ -246,10 +262,10 @@ template <int H, class Fn> static void ForEachRunningHook(Fn fn) {
     constexpr unsigned char bit = (unsigned char)(1u << H);
     const std::size_t n = list.size();
     for (std::size_t i = 0; i < n; ++i) {
-        Behaviour* b = list[i];
-        if (!b) continue;
+        if (!list[i].enabled) continue;  // skipped below too; null entries are never enabled
+        Behaviour* b = list[i].behaviour;
         if (b->_defaultHooks & bit) {
-            list[i] = nullptr;
+            list[i] = {};
             w.compactBehaviours = true;
             continue;
         }
