@@ -194,6 +194,9 @@ void PhysicsWorld::Reset() {
     _colliders.clear();
     _bodies.clear();
     _active.clear();
+    _current.clear();
+    _spare.clear();
+    _exits.clear();
     ignoredPairs.clear();
     _world = std::make_unique<b2World>(b2Vec2(0, -9.81f));
     _world->SetContactFilter(this);
@@ -634,10 +637,9 @@ void PhysicsWorld::Step(float dt) {
         s.syncedVersion = t.version();
     }
 
-    std::map<PairKey, PairRecord> current;
-    GatherContacts(current);
-    OverlapPass(current);
-    Dispatch(current);
+    GatherContacts(_current);
+    OverlapPass(_current);
+    Dispatch(_current);
     _stepping = false;
 }
 
@@ -649,10 +651,18 @@ bool PhysicsWorld::NeedsStep(float dt) const {
     return false;
 }
 
-// The record of a touching pair, made on first sight with the bodies' velocities before the step.
-static PairRecord& RecordPair(std::map<PairKey, PairRecord>& out, const PairKey& key, Collider2D* first,
-                              Collider2D* second, bool trigger) {
-    auto [it, fresh] = out.try_emplace(key);
+PairRecord& PhysicsWorld::RecordPair(std::map<PairKey, PairRecord>& out, const PairKey& key, Collider2D* first,
+                                     Collider2D* second, bool trigger) {
+    auto it = out.find(key);
+    const bool fresh = it == out.end();
+    if (fresh && !_spare.empty()) {
+        auto node = std::move(_spare.back());
+        _spare.pop_back();
+        node.key() = key;
+        it = out.insert(std::move(node)).position;
+    } else if (fresh) {
+        it = out.try_emplace(key).first;
+    }
     PairRecord& rec = it->second;
     if (fresh) {
         rec.first = first;
@@ -786,11 +796,27 @@ void PhysicsWorld::OverlapPass(std::map<PairKey, PairRecord>& out) {
 
 // Callbacks
 
+void PhysicsWorld::Recycle(std::map<PairKey, PairRecord>& pairs) {
+    while (!pairs.empty()) {
+        auto node = pairs.extract(pairs.begin());
+        auto points = std::move(node.mapped().points);
+        points.clear();
+        node.mapped() = PairRecord{};
+        node.mapped().points = std::move(points);
+        _spare.push_back(std::move(node));
+    }
+}
+
 void PhysicsWorld::Dispatch(std::map<PairKey, PairRecord>& current) {
-    std::vector<PairRecord> exits;
+    // Steps do not nest, so the lists are kept from one step to the next.
+    auto& exits = _exits;
+    auto& enters = _enters;
+    auto& stays = _stays;
+    exits.clear();
+    enters.clear();
+    stays.clear();
     for (auto& [k, rec] : _active)
         if (rec.entered && !current.contains(k)) exits.push_back(std::move(rec));
-    std::vector<PairKey> enters, stays;
     for (auto& [k, rec] : current) {
         auto it = _active.find(k);
         if (it != _active.end() && it->second.entered) {
@@ -800,7 +826,8 @@ void PhysicsWorld::Dispatch(std::map<PairKey, PairRecord>& current) {
             enters.push_back(k);
         }
     }
-    _active = std::move(current);
+    std::swap(_active, current);
+    Recycle(current);
     for (auto& r : exits) Deliver(r, Exit);
     for (const auto& k : enters) {
         auto it = _active.find(k);
@@ -813,6 +840,7 @@ void PhysicsWorld::Dispatch(std::map<PairKey, PairRecord>& current) {
         if (it == _active.end()) continue;
         Deliver(it->second, Stay);
     }
+    exits.clear();
 }
 
 namespace {

@@ -144,6 +144,12 @@ private:
     void GatherContacts(std::map<PairKey, PairRecord>& out);
     void OverlapPass(std::map<PairKey, PairRecord>& out);
     void Dispatch(std::map<PairKey, PairRecord>& current);
+    // The record of a touching pair, made on first sight (from a kept node) with the bodies'
+    // velocities before the step.
+    PairRecord& RecordPair(std::map<PairKey, PairRecord>& out, const PairKey& key, Collider2D* first,
+                           Collider2D* second, bool trigger);
+    // Empties `pairs` into the kept nodes, so a steady step allocates none.
+    void Recycle(std::map<PairKey, PairRecord>& pairs);
     void Deliver(const PairRecord& r, int phase);
     // Whether Box2D's step could change anything: a body awake, or a move, build or refilter since.
     bool NeedsStep(float dt) const;
@@ -153,6 +159,10 @@ private:
     std::vector<Collider2D*> _colliders;
     std::vector<Rigidbody2D*> _bodies;
     std::map<PairKey, PairRecord> _active;
+    std::map<PairKey, PairRecord> _current;  // the pairs of the step under way
+    std::vector<std::map<PairKey, PairRecord>::node_type> _spare;
+    std::vector<PairRecord> _exits;
+    std::vector<PairKey> _enters, _stays;
     unsigned long long _nextId = 1;
     bool _attachDirty = false;
     // The body each object's colliders go to, found once per attachment pass: many colliders on one
