@@ -58,7 +58,15 @@ public:
         auto& s = State();
         if (s.quitting) return nullptr;
         std::lock_guard lock(s.mutex);
-        if (!s.instance) s.instance = engine::World::FindObjectOfType<T>(true);
+        if (!s.instance) {
+            // A search that found nothing is not repeated until something may have become findable:
+            // the done-tests of a frame ask for managers that are not there.
+            const unsigned changes = engine::World::FindableChanges();
+            if (s.missed && s.missedAt == changes) return nullptr;
+            s.instance = engine::World::FindObjectOfType<T>(true);
+            s.missed = !s.instance;
+            s.missedAt = changes;
+        }
         return s.instance.Get();
     }
 
@@ -111,6 +119,8 @@ private:
         engine::Ref<T> instance;  // reads null once the object is gone
         bool quitting = false;
         unsigned generation = 0;
+        bool missed = false;  // the last search found nothing, at World::FindableChanges() == missedAt
+        unsigned missedAt = 0;
     };
     static StaticState& State() {
         static StaticState s;
@@ -119,6 +129,7 @@ private:
             std::lock_guard lock(s.mutex);
             s.instance.Reset();
             s.quitting = false;
+            s.missed = false;
             s.generation = g;
         }
         return s;

@@ -1,7 +1,6 @@
 #include "engine/core/Routine.h"
 
 #include <algorithm>
-#include <deque>
 #include <exception>
 #include <vector>
 
@@ -34,38 +33,43 @@ void Free(RoutineState& s) {
     if (top && s.ownsTop) top.destroy();
 }
 
+// Passes under way, and whether a sweep waits for them: a pass walks the list by index, so
+// nothing is removed from it before the outermost pass ends.
+std::size_t passDepth = 0;
+bool sweepWaits = false;
+unsigned resets = 0;  // Routines::Reset calls, so a pass stops at one
+
 void Sweep() {
+    if (passDepth > 0) {
+        sweepWaits = true;
+        return;
+    }
+    sweepWaits = false;
     auto& v = Active();
     std::erase_if(v, [](const std::shared_ptr<RoutineState>& s) { return s->done; });
 }
 
 // Resumes every chain whose wait `ready` says is over. Chains started during the pass wait
-// for the next one.
-// The snapshot buffers are kept (one per nesting depth), so a steady frame allocates nothing.
+// for the next one. The list is walked in place up to its length at the start, so a steady
+// frame neither copies it nor touches the chains' reference counts, save those it resumes.
 template <class Ready>
 void Pass(Ready ready) {
-    // A deque: a nested pass adding a buffer leaves this one where it is.
-    static std::deque<std::vector<std::shared_ptr<RoutineState>>> buffers;
-    static std::size_t depth = 0;
-    if (buffers.size() <= depth) buffers.resize(depth + 1);
-    auto& snapshot = buffers[depth];
-    snapshot.assign(Active().begin(), Active().end());
-    struct Nested {
-        std::size_t& d;
-        explicit Nested(std::size_t& v) : d(v) { ++d; }
-        ~Nested() {
-            --d;
-            buffers[d].clear();
-        }
-    } nested(depth);
-    for (auto& s : snapshot) {
+    auto& v = Active();
+    const std::size_t n = v.size();
+    const unsigned resetsAtStart = resets;
+    ++passDepth;
+    for (std::size_t i = 0; i < n && resets == resetsAtStart; ++i) {
+        RoutineState* s = v[i].get();
         if (s->done || s->running) continue;
         if (s->stopRequested || OwnerGone(*s)) {
             Free(*s);
             continue;
         }
-        if (ready(*s)) ResumeRoutine(s);
+        if (!ready(*s) || resets != resetsAtStart) continue;
+        const auto keep = v[i];  // the list may grow while it runs
+        ResumeRoutine(keep);
     }
+    --passDepth;
     Sweep();
 }
 
@@ -189,6 +193,7 @@ std::size_t Count() {
 }
 
 void Reset() {
+    ++resets;
     auto all = std::move(Active());
     Active().clear();
     for (auto& s : all) {

@@ -79,6 +79,7 @@ Scene* SceneManager::MakeScene(const std::string& name) {
     scene->_name = name;
     scene->_handle = s.nextHandle++;
     scene->_loaded = true;
+    World::MarkFindableChanged();
     Scene* raw = scene.get();
     s.loaded.push_back(std::move(scene));
     return raw;

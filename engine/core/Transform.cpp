@@ -108,6 +108,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     _parent = parent;
     if (_parent) _parent->_children.push_back(this);
     if (!_parent) World::SetSceneOf(gameObject(), oldScene);
+    else World::MarkFindableChanged();  // the subtree now stands in its new root's scene
     if (worldPositionStays) {
         Vec3 ps = parent ? parent->lossyScale() : Vec3::One();
         _localScale = {ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y, ps.z != 0 ? ws.z / ps.z : ws.z};

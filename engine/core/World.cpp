@@ -23,6 +23,13 @@ struct Hook {
     std::function<void()> fn;
 };
 
+// A behaviour in a per-frame hook list, with whether it is enabled (OnEnable ran, OnDisable not),
+// kept beside it so a frame's walk skips disabled ones without reading them.
+struct HookEntry {
+    Behaviour* behaviour = nullptr;
+    bool enabled = false;
+};
+
 struct Delayed {
     Ref<Object> object;
     double at;
@@ -33,7 +40,7 @@ struct WorldState {
     std::map<const GameObject*, std::size_t> slot;
     std::vector<Behaviour*> behaviours;              // wake order; null once destroyed
     // Per frame hook, the behaviours in wake order less those found not to override it.
-    std::vector<Behaviour*> hookLists[3];
+    std::vector<HookEntry> hookLists[3];
     std::vector<Behaviour*> startQueue;
     std::vector<Ref<Component>> pendingWake;
     int buildDepth = 0;
@@ -46,6 +53,7 @@ struct WorldState {
     int nextHook = 1;
     bool quitting = false;
     bool compactBehaviours = false;
+    unsigned findableChanges = 0;
 };
 
 WorldState& W() {
@@ -78,9 +86,17 @@ template <class Fn> static void ForEachBehaviour(const std::vector<std::unique_p
         if (auto* b = Behaviour::Of(comps[i].get())) fn(*b);
 }
 
+static void MarkEnabled(Behaviour& b, bool on) {
+    for (int h = 0; h < 3; ++h) {
+        auto& list = W().hookLists[h];
+        if (b._hookSlot[h] < list.size() && list[b._hookSlot[h]].behaviour == &b) list[b._hookSlot[h]].enabled = on;
+    }
+}
+
 static void Enable(Behaviour& b) {
     if (b._enabledCalled) return;
     b._enabledCalled = true;
+    MarkEnabled(b, true);
     b.OnEnable();
     if (!b._started) W().startQueue.push_back(&b);
 }
@@ -88,6 +104,7 @@ static void Enable(Behaviour& b) {
 static void Disable(Behaviour& b) {
     if (!b._enabledCalled) return;
     b._enabledCalled = false;
+    MarkEnabled(b, false);
     b.OnDisable();
 }
 
@@ -100,7 +117,7 @@ static void Wake(Component& c) {
     W().behaviours.push_back(b);
     for (int h = 0; h < 3; ++h) {
         b->_hookSlot[h] = W().hookLists[h].size();
-        W().hookLists[h].push_back(b);
+        W().hookLists[h].push_back({b, false});
     }
     b->Awake();
     if (!b->IsDestroying() && b->_enabled && b->gameObject().activeInHierarchy()) Enable(*b);
@@ -118,7 +135,7 @@ static void Forget(Behaviour* b) {
     if (b->_slot < w.behaviours.size() && w.behaviours[b->_slot] == b) w.behaviours[b->_slot] = nullptr;
     for (int h = 0; h < 3; ++h) {
         auto& list = w.hookLists[h];
-        if (b->_hookSlot[h] < list.size() && list[b->_hookSlot[h]] == b) list[b->_hookSlot[h]] = nullptr;
+        if (b->_hookSlot[h] < list.size() && list[b->_hookSlot[h]].behaviour == b) list[b->_hookSlot[h]] = {};
     }
     if (!b->_started) std::erase(w.startQueue, b);  // only behaviours that never started can be queued
     w.compactBehaviours = true;
@@ -206,8 +223,8 @@ static void Compact() {
         for (std::size_t i = 0; i < w.behaviours.size(); ++i) w.behaviours[i]->_slot = i;
         for (int h = 0; h < 3; ++h) {
             auto& list = w.hookLists[h];
-            std::erase(list, nullptr);
-            for (std::size_t i = 0; i < list.size(); ++i) list[i]->_hookSlot[h] = i;
+            std::erase_if(list, [](const HookEntry& e) { return !e.behaviour; });
+            for (std::size_t i = 0; i < list.size(); ++i) list[i].behaviour->_hookSlot[h] = i;
         }
         w.compactBehaviours = false;
     }
@@ -245,10 +262,10 @@ template <int H, class Fn> static void ForEachRunningHook(Fn fn) {
     constexpr unsigned char bit = (unsigned char)(1u << H);
     const std::size_t n = list.size();
     for (std::size_t i = 0; i < n; ++i) {
-        Behaviour* b = list[i];
-        if (!b) continue;
+        if (!list[i].enabled) continue;  // skipped below too; null entries are never enabled
+        Behaviour* b = list[i].behaviour;
         if (b->_defaultHooks & bit) {
-            list[i] = nullptr;
+            list[i] = {};
             w.compactBehaviours = true;
             continue;
         }
@@ -281,12 +298,14 @@ using W_ = WorldInternal;
 
 void World::Register(GameObject* go, std::unique_ptr<GameObject> owned) {
     auto& w = W();
+    ++w.findableChanges;
     w.slot[go] = w.owned.size();
     w.owned.push_back(std::move(owned));
 }
 
 void World::OnComponentAttached(Component* c) {
     auto& w = W();
+    ++w.findableChanges;
     if (w.buildDepth > 0) {
         w.pendingWake.emplace_back(c);
         return;
@@ -322,7 +341,10 @@ void World::OnBehaviourEnabledChanged(Behaviour& b) {
     else W_::Disable(b);
 }
 
-void World::SetSceneOf(GameObject& go, Scene* scene) { go._scene = scene; }
+void World::SetSceneOf(GameObject& go, Scene* scene) {
+    go._scene = scene;
+    ++W().findableChanges;
+}
 
 void World::BeginBuild() { ++W().buildDepth; }
 
@@ -365,6 +387,7 @@ void World::DontDestroyOnLoad(GameObject* object) {
     GameObject* root = &object->transform().root()->gameObject();
     if (root != object) Log::Warning("DontDestroyOnLoad only works for root objects; applied to its root");
     root->_scene = SceneManager::PersistentScene();
+    ++W().findableChanges;
 }
 
 GameObject* World::Find(const std::string& name) {
@@ -403,6 +426,9 @@ void World::ForEachObject(bool includeInactive, const std::function<void(GameObj
 }
 
 std::size_t World::ObjectCount() { return W().slot.size(); }
+
+unsigned World::FindableChanges() { return W().findableChanges; }
+void World::MarkFindableChanged() { ++W().findableChanges; }
 
 void World::SendApplicationPause(bool paused) {
     W_::ForEachRunning([&](Behaviour& b) { b.OnApplicationPause(paused); });
@@ -503,6 +529,7 @@ void World::Reset() {
     WorkerPool::WaitIdle();  // no worker may post into the new world
     MainThreadQueue::Clear();
     auto& w = W();
+    ++w.findableChanges;
     w.buildDepth = 0;
     w.pendingWake.clear();
     for (std::size_t i = 0; i < w.owned.size(); ++i) {

@@ -71,6 +71,10 @@ public:
     // Objects in loaded scenes (the persistent one included), in creation order.
     static void ForEachObject(bool includeInactive, const std::function<void(GameObject&)>& fn);
     static std::size_t ObjectCount();
+    // Bumped whenever a component or object may have become findable (a component added, an object
+    // moved to another scene or parent, a scene made): a search that found nothing stays valid until then.
+    static unsigned FindableChanges();
+    static void MarkFindableChanged();
 
     static void SendApplicationPause(bool paused);
     static void SendApplicationFocus(bool focused);

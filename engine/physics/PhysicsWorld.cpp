@@ -194,12 +194,17 @@ void PhysicsWorld::Reset() {
     _colliders.clear();
     _bodies.clear();
     _active.clear();
+    _current.clear();
+    _spare.clear();
+    _exits.clear();
     ignoredPairs.clear();
     _world = std::make_unique<b2World>(b2Vec2(0, -9.81f));
     _world->SetContactFilter(this);
     _nextId = 1;
     _attachDirty = false;
     _buildPending = false;
+    _worldTouched = true;
+    _lastStepDt = 0;
     gravity = {0, -9.81f};
     queriesHitTriggers = true;
     callbacksOnDisable = true;
@@ -235,6 +240,7 @@ void PhysicsWorld::DestroyFixtures(Collider2D& c) {
     auto& s = Access::State(c);
     if (s.body && s.body->body)
         for (b2Fixture* f : s.fixtures) s.body->body->DestroyFixture(f);
+    _worldTouched = true;
     s.fixtures.clear();
     if (s.attachedTo) {
         auto& bs = Access::State(*s.attachedTo);
@@ -271,6 +277,7 @@ void PhysicsWorld::AddBody(Rigidbody2D& r) {
     def.bullet = r.collisionDetectionMode() == CollisionDetectionMode2D::Continuous;
     def.userData.pointer = reinterpret_cast<uintptr_t>(&s);
     s.body = _world->CreateBody(&def);
+    _worldTouched = true;
     s.syncedVersion = t.version();
     s.moved = false;
     s.lastStepPosition = p;
@@ -286,6 +293,7 @@ void PhysicsWorld::AddBody(Rigidbody2D& r) {
 void PhysicsWorld::RemoveBody(Rigidbody2D& r) {
     auto& s = Access::State(r);
     if (!s.body) return;
+    _worldTouched = true;
     auto attached = s.colliders;
     for (Collider2D* c : attached) {
         EndContactsOf(*c);
@@ -328,6 +336,7 @@ void PhysicsWorld::SyncBody(BodyState& b, Transform& t, bool isStaticOwn) {
     float da = std::remainder(b.body->GetAngle() - a, 2 * MathUtil::Pi);
     if (cur.x == p.x && cur.y == p.y && std::fabs(da) < 1e-6f) return;
     b.body->SetTransform(ToB2(p), a);
+    _worldTouched = true;
     b.moved = true;
     b.frozenPosition = ToB2(p);
     if (b.body->GetType() != b2_staticBody) b.body->SetAwake(true);
@@ -412,6 +421,7 @@ void PhysicsWorld::Build(Collider2D& c) {
         def.angle = t.rotationZ() * MathUtil::Deg2Rad;
         def.userData.pointer = reinterpret_cast<uintptr_t>(s.ownBody.get());
         s.ownBody->body = _world->CreateBody(&def);
+        _worldTouched = true;
         s.ownBody->syncedVersion = t.version();
         s.ownBody->lastStepPosition = p;
         bs = s.ownBody.get();
@@ -522,6 +532,7 @@ bool PhysicsWorld::ShouldCollide(const Collider2D& a, const Collider2D& b) const
 void PhysicsWorld::Refilter(Collider2D& c) {
     auto& s = Access::State(c);
     for (b2Fixture* f : s.fixtures) f->Refilter();
+    if (!s.fixtures.empty()) _worldTouched = true;
     if (s.body && s.body->body && !s.fixtures.empty()) {
         if (s.body->body->GetType() != b2_staticBody) s.body->body->SetAwake(true);
         b2AABB box;
@@ -551,6 +562,7 @@ void PhysicsWorld::Step(float dt) {
                 b->SetTransform(s.hasMove ? ToB2(s.moveTarget) : b->GetPosition(),
                                 s.hasRotate ? s.rotateTarget * MathUtil::Deg2Rad : b->GetAngle());
                 s.moved = true;
+                _worldTouched = true;
             }
             s.hasMove = s.hasRotate = false;
             s.preStepVelocity = {};
@@ -582,7 +594,14 @@ void PhysicsWorld::Step(float dt) {
         s.ownBody->lastStepPosition = p;
     }
 
-    _world->Step(dt, velocityIterations, positionIterations);
+    // A world at rest that nothing touched since its last step would come out of Box2D's step as it
+    // went in; skipping it also skips Box2D's timers, which cannot be switched off. The contacts are
+    // still gathered and dispatched below, so stays arrive as before.
+    if (NeedsStep(dt)) {
+        _world->Step(dt, velocityIterations, positionIterations);
+        _worldTouched = false;
+        _lastStepDt = dt;
+    }
 
     for (Rigidbody2D* r : _bodies) {
         auto& s = Access::State(*r);
@@ -590,6 +609,7 @@ void PhysicsWorld::Step(float dt) {
         if (b->GetType() == b2_staticBody) continue;
         if (s.hasMove && b->GetType() == b2_kinematicBody) b->SetTransform(ToB2(s.moveTarget), b->GetAngle());
         if (s.hasRotate && b->GetType() == b2_kinematicBody) b->SetTransform(b->GetPosition(), s.rotateTarget * MathUtil::Deg2Rad);
+        if ((s.hasMove || s.hasRotate) && b->GetType() == b2_kinematicBody) _worldTouched = true;
         if (s.hasMove) b->SetLinearVelocity(s.savedVelocity);
         if (s.hasRotate) b->SetAngularVelocity(s.savedAngular);
         s.hasMove = s.hasRotate = false;
@@ -598,7 +618,10 @@ void PhysicsWorld::Step(float dt) {
             b2Vec2 p = b->GetPosition(), v = b->GetLinearVelocity();
             if (cons & FreezePositionX) { p.x = s.frozenPosition.x; v.x = 0; }
             if (cons & FreezePositionY) { p.y = s.frozenPosition.y; v.y = 0; }
-            if (p != b->GetPosition()) b->SetTransform(p, b->GetAngle());
+            if (p != b->GetPosition()) {
+                b->SetTransform(p, b->GetAngle());
+                _worldTouched = true;
+            }
             b->SetLinearVelocity(v);
         }
         s.frozenPosition = b->GetPosition();
@@ -614,17 +637,32 @@ void PhysicsWorld::Step(float dt) {
         s.syncedVersion = t.version();
     }
 
-    std::map<PairKey, PairRecord> current;
-    GatherContacts(current);
-    OverlapPass(current);
-    Dispatch(current);
+    GatherContacts(_current);
+    OverlapPass(_current);
+    Dispatch(_current);
     _stepping = false;
 }
 
-// The record of a touching pair, made on first sight with the bodies' velocities before the step.
-static PairRecord& RecordPair(std::map<PairKey, PairRecord>& out, const PairKey& key, Collider2D* first,
-                              Collider2D* second, bool trigger) {
-    auto [it, fresh] = out.try_emplace(key);
+bool PhysicsWorld::NeedsStep(float dt) const {
+    // The ratio of this step to the last one scales the contacts' warm start: a new step length steps.
+    if (_worldTouched || dt != _lastStepDt) return true;
+    for (const b2Body* b = _world->GetBodyList(); b; b = b->GetNext())
+        if (b->IsAwake()) return true;
+    return false;
+}
+
+PairRecord& PhysicsWorld::RecordPair(std::map<PairKey, PairRecord>& out, const PairKey& key, Collider2D* first,
+                                     Collider2D* second, bool trigger) {
+    auto it = out.find(key);
+    const bool fresh = it == out.end();
+    if (fresh && !_spare.empty()) {
+        auto node = std::move(_spare.back());
+        _spare.pop_back();
+        node.key() = key;
+        it = out.insert(std::move(node)).position;
+    } else if (fresh) {
+        it = out.try_emplace(key).first;
+    }
     PairRecord& rec = it->second;
     if (fresh) {
         rec.first = first;
@@ -758,11 +796,27 @@ void PhysicsWorld::OverlapPass(std::map<PairKey, PairRecord>& out) {
 
 // Callbacks
 
+void PhysicsWorld::Recycle(std::map<PairKey, PairRecord>& pairs) {
+    while (!pairs.empty()) {
+        auto node = pairs.extract(pairs.begin());
+        auto points = std::move(node.mapped().points);
+        points.clear();
+        node.mapped() = PairRecord{};
+        node.mapped().points = std::move(points);
+        _spare.push_back(std::move(node));
+    }
+}
+
 void PhysicsWorld::Dispatch(std::map<PairKey, PairRecord>& current) {
-    std::vector<PairRecord> exits;
+    // Steps do not nest, so the lists are kept from one step to the next.
+    auto& exits = _exits;
+    auto& enters = _enters;
+    auto& stays = _stays;
+    exits.clear();
+    enters.clear();
+    stays.clear();
     for (auto& [k, rec] : _active)
         if (rec.entered && !current.contains(k)) exits.push_back(std::move(rec));
-    std::vector<PairKey> enters, stays;
     for (auto& [k, rec] : current) {
         auto it = _active.find(k);
         if (it != _active.end() && it->second.entered) {
@@ -772,7 +826,8 @@ void PhysicsWorld::Dispatch(std::map<PairKey, PairRecord>& current) {
             enters.push_back(k);
         }
     }
-    _active = std::move(current);
+    std::swap(_active, current);
+    Recycle(current);
     for (auto& r : exits) Deliver(r, Exit);
     for (const auto& k : enters) {
         auto it = _active.find(k);
@@ -785,6 +840,7 @@ void PhysicsWorld::Dispatch(std::map<PairKey, PairRecord>& current) {
         if (it == _active.end()) continue;
         Deliver(it->second, Stay);
     }
+    exits.clear();
 }
 
 namespace {

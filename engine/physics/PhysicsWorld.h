@@ -99,6 +99,8 @@ public:
     void RemoveBody(Rigidbody2D& r);
     void MarkAttachmentsDirty() { _attachDirty = true; }
     void MarkBuildPending() { _buildPending = true; }
+    // A body was moved, retyped or refiltered behind the world's back: the next step must run.
+    void MarkTouched() { _worldTouched = true; }
     void EnsureSynced(Collider2D& c);
     // Builds shapes and attachments still waiting, without looking at moved transforms.
     void SyncIfPending() {
@@ -142,13 +144,25 @@ private:
     void GatherContacts(std::map<PairKey, PairRecord>& out);
     void OverlapPass(std::map<PairKey, PairRecord>& out);
     void Dispatch(std::map<PairKey, PairRecord>& current);
+    // The record of a touching pair, made on first sight (from a kept node) with the bodies'
+    // velocities before the step.
+    PairRecord& RecordPair(std::map<PairKey, PairRecord>& out, const PairKey& key, Collider2D* first,
+                           Collider2D* second, bool trigger);
+    // Empties `pairs` into the kept nodes, so a steady step allocates none.
+    void Recycle(std::map<PairKey, PairRecord>& pairs);
     void Deliver(const PairRecord& r, int phase);
+    // Whether Box2D's step could change anything: a body awake, or a move, build or refilter since.
+    bool NeedsStep(float dt) const;
 
     std::unique_ptr<b2World> _world;
     // Sorted by physics id, so every pass runs in creation order.
     std::vector<Collider2D*> _colliders;
     std::vector<Rigidbody2D*> _bodies;
     std::map<PairKey, PairRecord> _active;
+    std::map<PairKey, PairRecord> _current;  // the pairs of the step under way
+    std::vector<std::map<PairKey, PairRecord>::node_type> _spare;
+    std::vector<PairRecord> _exits;
+    std::vector<PairKey> _enters, _stays;
     unsigned long long _nextId = 1;
     bool _attachDirty = false;
     // The body each object's colliders go to, found once per attachment pass: many colliders on one
@@ -157,6 +171,8 @@ private:
     unsigned _layerChanges = ~0u;  // GameObject::LayerChanges() at the last layer check
     bool _buildPending = false;
     bool _stepping = false;
+    bool _worldTouched = true;
+    float _lastStepDt = 0;
 };
 
 // Shape helpers shared by the world and the queries.

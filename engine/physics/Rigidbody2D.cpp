@@ -58,6 +58,7 @@ void Rigidbody2D::SetBodyType(RigidbodyType2D type) {
         // New contacts are then found in the coming step rather than one step later.
         b->SetTransform(b->GetPosition(), b->GetAngle());
         b->SetAwake(type != RigidbodyType2D::Static);
+        PhysicsWorld::Get().MarkTouched();
     }
 }
 
@@ -72,6 +73,7 @@ void Rigidbody2D::SetPosition(Vec2 p) {
     transform().SetPosition({p.x, p.y, old.z});
     if (b2Body* b = _state->body) {
         b->SetTransform(ToB2(p), b->GetAngle());
+        PhysicsWorld::Get().MarkTouched();
         if (_type != RigidbodyType2D::Static) b->SetAwake(true);
         _state->moved = true;
         _state->syncedVersion = transform().version();
@@ -96,6 +98,7 @@ void Rigidbody2D::SetRotation(float degrees) {
     transform().SetRotationZ(degrees);
     if (b2Body* b = _state->body) {
         b->SetTransform(b->GetPosition(), degrees * MathUtil::Deg2Rad);
+        PhysicsWorld::Get().MarkTouched();
         if (_type != RigidbodyType2D::Static) b->SetAwake(true);
         _state->moved = true;
         _state->syncedVersion = transform().version();
