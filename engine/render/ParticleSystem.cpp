@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <limits>
 #include <numbers>
 
 #include "engine/base/Random.h"
@@ -329,28 +328,30 @@ void ParticleSystem::RunTriggers() {
     };
     // The broad test: a particle outside a collider's box is outside it.
     std::array<std::optional<Rect>, ParticleTriggerModule::kMaxColliders> bounds;
-    // A particle in no collider that is outside them all raises nothing when Outside is ignored:
-    // with every collider bounded, one test against the box around them all settles it.
+    // A particle in no collider that is outside every box raises nothing when Outside is ignored:
+    // with every collider bounded, the boxes alone settle it.
     bool quietOutside = trigger.outside == A::Ignore;
-    Vec2 lo{std::numeric_limits<float>::max(), std::numeric_limits<float>::max()}, hi = -lo;
+    std::array<Rect, ParticleTriggerModule::kMaxColliders> boxes;
+    int boxCount = 0;
     for (int c = 0; c < n; ++c) {
         const IParticleTriggerShape* s = _shapes[std::size_t(c)];
         if (!s) continue;
         const std::optional<Rect> box = s->Bounds();
         bounds[std::size_t(c)] = box;
         if (!box) quietOutside = false;
-        else if (box->width >= 0 && box->height >= 0) {
-            lo = {std::min(lo.x, box->x), std::min(lo.y, box->y)};
-            hi = {std::max(hi.x, box->xMax()), std::max(hi.y, box->yMax())};
-        }
+        else if (box->width >= 0 && box->height >= 0) boxes[std::size_t(boxCount++)] = *box;
     }
+    const auto inAnyBox = [&](Vec2 w) {
+        for (int b = 0; b < boxCount; ++b)
+            if (boxes[std::size_t(b)].Contains(w)) return true;
+        return false;
+    };
     const bool local = main.simulationSpace == ParticleSimulationSpace::Local;
     const Affine2D toWorld = transform().localToWorld();
     for (int i = 0; i < int(_particles.size()); ++i) {
         Particle& p = _particles[std::size_t(i)];
         const Vec2 w = local ? toWorld.Apply(p.position.xy()) : p.position.xy();
-        if (quietOutside && p.insideColliders == 0 && !(w.x >= lo.x && w.x <= hi.x && w.y >= lo.y && w.y <= hi.y))
-            continue;
+        if (quietOutside && p.insideColliders == 0 && !inAnyBox(w)) continue;
         for (int c = 0; c < n; ++c) {
             const IParticleTriggerShape* s = _shapes[std::size_t(c)];
             const std::optional<Rect>& box = bounds[std::size_t(c)];

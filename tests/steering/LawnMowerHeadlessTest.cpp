@@ -83,8 +83,7 @@ class LawnMowerHeadlessTest : public Testing::BotRunTest {};
 // The search jobs are read a frame after they are scheduled whichever thread runs them, so a
 // seed replays the same match inline and on the workers.
 TEST_F(LawnMowerHeadlessTest, ASeedReplaysInlineAndOnTheWorkers) {
-    survival::ExpectReplayInlineAndOnWorkers(Row(4, Difficult::Hard, 7), engine::Jobs::IsInline(),
-                                             [](bool on) { engine::Jobs::SetInline(on); });
+    survival::ExpectJobsReplayInlineAndOnWorkers(Row(4, Difficult::Hard, 7));
 }
 
 // The match ends at the count that reaches the whole lawn, while that last blade still flies.

@@ -92,7 +92,8 @@ engine::Routine MowerAI::RefreshTargetAsync() {
         search->viewCosine = ViewCosine();
         _search = search;
         ++_searches;
-        _job = engine::Jobs::Schedule([search] { search->Execute(); });
+        // One pass over the blades, microseconds: it runs at once rather than through a worker.
+        _job = engine::Jobs::Schedule([search] { search->Execute(); }, {}, engine::JobSize::Small);
         // Read a frame later whichever thread ran it: inline jobs and workers land alike.
         co_await engine::NextFrame();
         _job.Complete();
