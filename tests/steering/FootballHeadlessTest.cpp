@@ -1,14 +1,21 @@
 // Football played headless: bots to five goals, who a goal counts for, the rally's states with a
 // pause in each, the kick and its lock, the reset before a rally, and the bot's targets.
+#include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/base/WorkerPool.h"
+#include "engine/core/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/RectTransformUtility.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider2D.h"
 #include "games/steering/football/Football.h"
+#include "games/steering/football/FootballTuning.h"
 #include "tests/steering/ScoreOutcome.h"
+#include "tests/support/HeadlessCanvas.h"
 #include "tests/survival/SurvivalOutcome.h"
 
 namespace steering {
@@ -99,6 +106,57 @@ class FootballHeadlessTest : public Testing::BotRunTest {};
 TEST_F(FootballHeadlessTest, ASeedReplaysInlineAndOnTheWorkers) {
     survival::ExpectReplayInlineAndOnWorkers(Row(4, Difficult::Hard, 7), engine::WorkerPool::IsInline(),
                                              [](bool on) { engine::WorkerPool::SetInline(on); });
+}
+
+// No control on the screen (the pause or skip button, a seat's flag or score) lies over a goal
+// in play, its net and its frame, on a 1920 x 1080 screen. (A joystick's touch area is
+// invisible; its ring comes up under the finger.)
+TEST_F(FootballHeadlessTest, NoControlCoversAGoal) {
+    auto request = Row(3, Difficult::Hard, 5);
+    request.people = {Players::Blue};
+    request.maxSeconds = 20;
+    std::unique_ptr<engine::test::HeadlessCanvas> canvas;
+    int frames = 0;
+    std::vector<std::string> covered;
+    request.onFrame = [&](double) {
+        if (!canvas) {
+            canvas = std::make_unique<engine::test::HeadlessCanvas>(1920, 1080);
+            engine::Input::SetScreenSize({1920, 1080});
+        }
+        Football* level = Running();
+        auto* screen = level ? level->GetScreenGame() : nullptr;
+        auto* camera = engine::Camera::main();
+        if (!level || !screen || !camera || level->State() != MatchState::Running) return;
+        using State = UI::Screens::Screen::Transition::State;
+        std::vector<UI::Screens::Screen::Transition> parts = screen->pauseButtons;
+        parts.push_back(screen->skipButton);
+        for (const auto& seat : screen->playerData)
+            for (const auto& t : {seat.flagTransition, seat.scoresTransition}) parts.push_back(t);
+        std::vector<engine::Rect> controls;
+        for (auto& part : parts)
+            if (part.go && part.go->activeInHierarchy() && part.Rect() &&
+                (part.state() == State::Shown || part.state() == State::Showing))
+                controls.push_back(engine::ui::RectTransformUtility::ScreenRect(*part.Rect(), nullptr));
+        ++frames;
+        for (const auto& gate : level->gates) {
+            if (!gate->gate->activeSelf()) continue;
+            // The mouth, grown by the frame round the net.
+            const auto mouth = gate->gate->GetComponent<engine::Collider2D>()->bounds();
+            const float frame = Games::Football::Tuning::WallThickness;
+            const auto a = camera->WorldToScreenPoint({mouth.x - frame, mouth.y - frame});
+            const auto b = camera->WorldToScreenPoint({mouth.xMax() + frame, mouth.yMax() + frame});
+            const engine::Rect goal{std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+            EXPECT_TRUE(goal.x >= 0 && goal.y >= 0 && goal.xMax() <= 1920 && goal.yMax() <= 1080) << "goal " << int(gate->player) << " off the screen";
+            for (const auto& c : controls)
+                if (c.x < goal.xMax() && goal.x < c.xMax() && c.y < goal.yMax() && goal.y < c.yMax() && covered.size() < 3)
+                    covered.push_back("goal " + std::to_string(int(gate->player)) + " under the control at " +
+                                      std::to_string(int(c.x)) + "," + std::to_string(int(c.y)) + " size " +
+                                      std::to_string(int(c.width)) + "x" + std::to_string(int(c.height)));
+        }
+    };
+    BotRun::Play(request);
+    EXPECT_GT(frames, 300);
+    EXPECT_TRUE(covered.empty()) << covered.front() << (covered.size() > 1 ? "; " + covered[1] : "") << (covered.size() > 2 ? "; " + covered[2] : "") << " frames " << frames;
 }
 
 // Goals one rally after another, by three idle people: who each counts for, a second goal of

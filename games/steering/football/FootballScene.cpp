@@ -206,7 +206,8 @@ void MakeSeat(Football& level, Players colour, engine::NavSurface* surface) {
 void BuildFootball(engine::Scene&) {
     engine::Physics2D::SetGravity({0, 0});  // seen from above
 
-    Framework::OrthoGameBounds::CreateMainCamera(ViewSize, engine::Color::FromRGBA8(46, 110, 52));
+    auto* camera = Framework::OrthoGameBounds::CreateMainCamera(ViewSize, engine::Color::FromRGBA8(46, 110, 52));
+    camera->transform().SetPosition({ViewCentre, -10});
     auto* pitch = GameObject::Create("Pitch");
     pitch->transform().SetPosition({0, 0, 1});
     AddSizedSprite(pitch, "football/pitch", {2 * PitchHalf, 2 * PitchHalf}, {200, 200}, PitchOrder);

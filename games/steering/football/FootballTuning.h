@@ -12,8 +12,11 @@ inline constexpr float WallThickness = 0.6f;
 // The corners are cut by a wall across them, so a ball never comes to rest where nobody can
 // get behind it.
 inline constexpr float CornerCut = 4.5f;
-// Half the view's height: the pitch, the goals behind it and their scores.
-inline constexpr float ViewSize = 13;
+// Half the view's height and where it looks: the pitch, the goals behind it and their scores,
+// the top goal clear of the pause button at the top centre (the top 15 % of the screen), so the
+// view looks a little above the pitch's centre.
+inline constexpr float ViewSize = 14.6f;
+inline constexpr engine::Vec2 ViewCentre{0, 2.2f};
 
 inline constexpr float BallRadius = 0.5f;
 // A kick of 18 sends the 1.2 ball off at some 15 units a second; with the drag of 1 it rolls
