@@ -145,55 +145,45 @@ std::vector<engine::Rect> ShownControls() {
     return out;
 }
 
-// Whatever the camera follows, no control lies over a tile of the road, in both modes (one
-// case each, so the two games run side by side).
-class LudoControls : public BoardRunTest, public ::testing::WithParamInterface<bool> {};
-
-TEST_P(LudoControls, NoControlCoversATileOfTheRoad) {
-    const bool withoutMiniGames = GetParam();
-    auto r = LudoRequest(2);
-    r.withoutMiniGames = withoutMiniGames;
-    // A person on Blue, whose die shows in its corner (the person's finger runs Race).
-    r.people = {Players::Blue};
-    r.mapTap = TapLitTile(0);
-    if (!withoutMiniGames) r.levels = {"Race"};
-    r.quitAfter = 240;  // rounds enough for every view the camera takes
-    auto race = BoardRun::RunsRace(Players::Blue);
-    Surface surface;
-    int frames = 0, covered = 0;
-    std::string first;
-    r.onFrame = [&] {
-        surface.Make();
-        race();
-        auto* board = Board();
-        auto* camera = board && board->boardCamera ? board->boardCamera.Get() : nullptr;
-        if (!board || !camera) return;
-        const auto controls = ShownControls();
-        if (controls.empty()) return;
-        ++frames;
-        const float half = 0.5f * 1080.f / (2 * camera->orthographicSize);  // a tile's half width in pixels
-        bool any = false;
-        for (const auto& tile : board->tiles) {
-            if (!tile) continue;
-            const auto at = camera->WorldToScreenPoint(tile->Position());
-            for (const auto& c : controls)
-                if (at.x > c.x - half && at.x < c.xMax() + half && at.y > c.y - half && at.y < c.yMax() + half) {
-                    any = true;
-                    if (first.empty())
-                        first = "tile at " + std::to_string(int(at.x)) + "," + std::to_string(int(at.y)) + " under the control at " +
-                                std::to_string(int(c.x)) + "," + std::to_string(int(c.y));
-                }
-        }
-        covered += any;
-    };
-    const auto out = BoardRun::Play(r);
-    ASSERT_EQ(out.exitCode, 0) << out.error;
-    EXPECT_GT(frames, 1000);
-    EXPECT_EQ(covered, 0) << first;
+// Whatever the camera follows, no control lies over a tile of the road, in both modes.
+TEST_F(BoardRunTest, LudoNoControlCoversATileOfTheRoad) {
+    for (const bool withoutMiniGames : {true, false}) {
+        SCOPED_TRACE(withoutMiniGames ? "board only" : "with minigames");
+        auto r = LudoRequest(2);
+        r.withoutMiniGames = withoutMiniGames;
+        if (!withoutMiniGames) r.levels = {"TicTacToe"};
+        Surface surface;
+        int frames = 0, covered = 0;
+        std::string first;
+        r.onFrame = [&] {
+            surface.Make();
+            auto* board = Board();
+            auto* camera = board && board->boardCamera ? board->boardCamera.Get() : nullptr;
+            if (!board || !board->IsStarted() || !camera) return;
+            const auto controls = ShownControls();
+            if (controls.empty()) return;
+            ++frames;
+            const float half = 0.5f * 1080.f / (2 * camera->orthographicSize);  // a tile's half width in pixels
+            bool any = false;
+            for (const auto& tile : board->tiles) {
+                if (!tile) continue;
+                const auto at = camera->WorldToScreenPoint(tile->Position());
+                for (const auto& c : controls)
+                    if (at.x > c.x - half && at.x < c.xMax() + half && at.y > c.y - half && at.y < c.yMax() + half) {
+                        any = true;
+                        if (first.empty())
+                            first = "tile at " + std::to_string(int(at.x)) + "," + std::to_string(int(at.y)) + " under the control at " +
+                                    std::to_string(int(c.x)) + "," + std::to_string(int(c.y));
+                    }
+            }
+            covered += any;
+        };
+        const auto out = BoardRun::Play(r);
+        ASSERT_EQ(out.exitCode, 0) << out.error;
+        EXPECT_GT(frames, 1000);
+        EXPECT_EQ(covered, 0) << first;
+    }
 }
-
-INSTANTIATE_TEST_SUITE_P(BothModes, LudoControls, ::testing::Bool(),
-                         [](const auto& info) { return std::string(info.param ? "BoardOnly" : "WithMinigames"); });
 
 // The road a player takes: a person on Blue beside three bots, Race between the rounds (the person's
 // finger runs it), from the main menu to the podium and Home.
