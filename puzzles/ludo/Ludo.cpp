@@ -386,18 +386,24 @@ void Ludo::OnClickMap(Vec2, Vec2 screen) {
 
 // --- camera ---
 
-void Ludo::AddLudorToTarget(const LudoPlayer&, bool instant) { FrameBoard(instant); }
+void Ludo::AddLudorToTarget(const LudoPlayer& ludoPlayer, bool instant) {
+    PointCamera({ludoPlayer.ludor->Body()}, instant);
+}
 
-void Ludo::AddLudorWithTileToTarget(const LudoPlayer&, Tile&, bool instant) { FrameBoard(instant); }
+void Ludo::AddLudorWithTileToTarget(const LudoPlayer& ludoPlayer, Tile& tile, bool instant) {
+    PointCamera({ludoPlayer.ludor->Body(), tile.Body()}, instant);
+}
 
-void Ludo::AddLudorsToTarget(bool instant) { FrameBoard(instant); }
-
-// The whole road stays in view in the band the controls leave free (the pause or Home at the
-// top, the dice in the corners, Play at the bottom): a camera closing in on a piece would slide
-// road tiles under them.
-void Ludo::FrameBoard(bool instant) {
-    if (auto* frame = cameraFrame.Get()) PointCamera({frame}, instant);
-    else if (auto* rig = Framework::CameraFollow::Existing(); rig && instant) rig->SetInstant(true);
+void Ludo::AddLudorsToTarget(bool instant) {
+    std::vector<engine::Transform*> targets;
+    for (const auto& e : _activePlayers)
+        if (e.ludor->Active()) targets.push_back(e.ludor->Body());
+    if (targets.empty()) return;
+    auto* rig = Framework::CameraFollow::Existing();
+    if (!rig) return;
+    for (auto* t : targets) rig->AddTarget(t);
+    if (instant) rig->SetInstant(true);
+    CameraRadiusRefresh();
 }
 
 void Ludo::CameraRadiusRefresh() {

@@ -42,7 +42,6 @@ public:
     float downShakeDuration = 0.25f;
     std::vector<Boat> boats;
     engine::Ref<engine::Camera> boardCamera;
-    engine::Ref<engine::Transform> cameraFrame;  // the centre of the board's one view
     LudoRules rules;  // the graph behind `tiles`
 
     General::Common::Puzzle* GetPuzzle() override { return _puzzleLudo; }
@@ -69,8 +68,6 @@ public:
     void AddLudorWithTileToTarget(const LudoPlayer& ludoPlayer, Tile& tile, bool instant);
     void AddLudorsToTarget(bool instant);
     void CameraRadiusRefresh();
-    // Points the camera at cameraFrame, the one view of the board.
-    void FrameBoard(bool instant);
 
     // For the tests and the headless driver.
     const std::vector<LudoPlayer>& ActivePlayers() const { return _activePlayers; }

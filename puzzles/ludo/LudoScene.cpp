@@ -137,10 +137,7 @@ void MakeBarrel(engine::Transform* parent, Vec2 at) {
 
 void BuildLudo(engine::Scene&) {
     engine::Physics2D::SetGravity({0, 0});
-    // One view of the whole board, a little above the screen's centre: the road keeps clear of
-    // the pause or Home button at the top, of the dice in the corners and of Play at the bottom.
-    constexpr float ViewSize = 8.4f;
-    const auto camera = Map::CreateCameraRig(ViewSize, Color::FromRGBA8(86, 150, 196), ViewSize, ViewSize);
+    const auto camera = Map::CreateCameraRig(7, Color::FromRGBA8(86, 150, 196), 4.5f, 8);
 
     auto* boardGo = engine::GameObject::Create("Ludo");
     auto* board = boardGo->AddComponent<Ludo>();
@@ -149,7 +146,6 @@ void BuildLudo(engine::Scene&) {
     board->boardCamera = camera.camera;
     board->cameraRadius = 2.2f;
     auto* root = &boardGo->transform();
-    board->cameraFrame = &Object("Camera Frame", root, {0, -0.3f}, 1)->transform();
 
     std::string error;
     board->rules = LudoRules::FromRing(BoardRing, BoardColumn, &error);

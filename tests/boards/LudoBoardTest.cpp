@@ -124,67 +124,6 @@ TEST_F(BoardRunTest, LudoAPersonOnBlueTapsTheDieAndALitTile) {
     EXPECT_EQ(Winners(out.out), 1);
 }
 
-// The controls over the board (pause, Home and Play between the rounds, the dice) that are
-// shown, in screen pixels.
-std::vector<engine::Rect> ShownControls() {
-    std::vector<engine::Rect> out;
-    auto* screens = UI::Screens::ScreenManager::Existing();
-    auto* screen = screens ? screens->GetScreen<UI::Screens::ScreenPuzzle>() : nullptr;
-    if (!screen || screens->CurrentScreenId() != "puzzle") return out;
-    using State = UI::Screens::Screen::Transition::State;
-    std::vector<UI::Screens::Screen::Transition> parts = screen->pauseButtons;
-    parts.push_back(screen->homeButtonTransition);
-    parts.push_back(screen->playButtonTransition);
-    for (const auto& d : screen->dices) parts.push_back(d.transition);
-    for (auto& part : parts) {
-        const auto state = part.state();
-        if (!part.go || !part.go->activeInHierarchy() || !part.Rect() || (state != State::Shown && state != State::Showing))
-            continue;
-        out.push_back(engine::ui::RectTransformUtility::ScreenRect(*part.Rect(), nullptr));
-    }
-    return out;
-}
-
-// Whatever the camera follows, no control lies over a tile of the road, in both modes.
-TEST_F(BoardRunTest, LudoNoControlCoversATileOfTheRoad) {
-    for (const bool withoutMiniGames : {true, false}) {
-        SCOPED_TRACE(withoutMiniGames ? "board only" : "with minigames");
-        auto r = LudoRequest(2);
-        r.withoutMiniGames = withoutMiniGames;
-        if (!withoutMiniGames) r.levels = {"TicTacToe"};
-        Surface surface;
-        int frames = 0, covered = 0;
-        std::string first;
-        r.onFrame = [&] {
-            surface.Make();
-            auto* board = Board();
-            auto* camera = board && board->boardCamera ? board->boardCamera.Get() : nullptr;
-            if (!board || !board->IsStarted() || !camera) return;
-            const auto controls = ShownControls();
-            if (controls.empty()) return;
-            ++frames;
-            const float half = 0.5f * 1080.f / (2 * camera->orthographicSize);  // a tile's half width in pixels
-            bool any = false;
-            for (const auto& tile : board->tiles) {
-                if (!tile) continue;
-                const auto at = camera->WorldToScreenPoint(tile->Position());
-                for (const auto& c : controls)
-                    if (at.x > c.x - half && at.x < c.xMax() + half && at.y > c.y - half && at.y < c.yMax() + half) {
-                        any = true;
-                        if (first.empty())
-                            first = "tile at " + std::to_string(int(at.x)) + "," + std::to_string(int(at.y)) + " under the control at " +
-                                    std::to_string(int(c.x)) + "," + std::to_string(int(c.y));
-                    }
-            }
-            covered += any;
-        };
-        const auto out = BoardRun::Play(r);
-        ASSERT_EQ(out.exitCode, 0) << out.error;
-        EXPECT_GT(frames, 1000);
-        EXPECT_EQ(covered, 0) << first;
-    }
-}
-
 // The road a player takes: a person on Blue beside three bots, Race between the rounds (the person's
 // finger runs it), from the main menu to the podium and Home.
 TEST_F(BoardRunTest, LudoAPersonAndThreeBotsWithRaceBetweenRounds) {
