@@ -148,7 +148,7 @@ TEST_F(FootballHeadlessTest, NoControlCoversAGoal) {
             const engine::Rect goal{std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
             EXPECT_TRUE(goal.x >= 0 && goal.y >= 0 && goal.xMax() <= 1920 && goal.yMax() <= 1080) << "goal " << int(gate->player) << " off the screen";
             for (const auto& c : controls)
-                if (c.x < goal.xMax() && goal.x < c.xMax() && c.y < goal.yMax() && goal.y < c.yMax() && covered.size() < 3)
+                if (c.x < goal.xMax() && goal.x < c.xMax() && c.y < goal.yMax() && goal.y < c.yMax() && covered.empty())
                     covered.push_back("goal " + std::to_string(int(gate->player)) + " under the control at " +
                                       std::to_string(int(c.x)) + "," + std::to_string(int(c.y)) + " size " +
                                       std::to_string(int(c.width)) + "x" + std::to_string(int(c.height)));
@@ -156,7 +156,7 @@ TEST_F(FootballHeadlessTest, NoControlCoversAGoal) {
     };
     BotRun::Play(request);
     EXPECT_GT(frames, 300);
-    EXPECT_TRUE(covered.empty()) << covered.front() << (covered.size() > 1 ? "; " + covered[1] : "") << (covered.size() > 2 ? "; " + covered[2] : "") << " frames " << frames;
+    EXPECT_TRUE(covered.empty()) << covered.front();
 }
 
 // Goals one rally after another, by three idle people: who each counts for, a second goal of
