@@ -14,6 +14,7 @@
 #include "engine/base/Assets.h"
 #include "engine/base/DataFolder.h"
 #include "engine/base/Log.h"
+#include "engine/base/WorkerPool.h"
 #include "engine/core/World.h"
 #include "platform/Analytics.h"
 #include "platform/Device.h"
@@ -47,8 +48,13 @@ protected:
         Quorrel::MobileTools::ToolsSettings::ResetInstance();
         Quorrel::MobileTools::ToolsManager::SetRunningInEditor(false);
     }
+    // As a headless run plays: each frame waits for the work it handed to the workers, so a busy
+    // machine cannot run a test's simulated seconds out before a load or a build is done.
     static void Frames(int n) {
-        for (int i = 0; i < n; ++i) engine::World::Tick(1.0 / 60.0);
+        for (int i = 0; i < n; ++i) {
+            engine::World::Tick(1.0 / 60.0);
+            engine::WorkerPool::WaitIdle();
+        }
     }
     bool Logged(engine::LogLevel level, const std::string& text) const {
         for (const auto& [l, line] : lines)
