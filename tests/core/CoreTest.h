@@ -15,6 +15,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Preferences.h"
 #include "engine/base/Random.h"
+#include "engine/base/WorkerPool.h"
 #include "engine/core/World.h"
 #include "services/ToolsSettings.h"
 
@@ -48,8 +49,13 @@ protected:
     }
 
     // Runs frames of 1/60 s.
+    // As a headless run plays: each frame waits for the work it handed to the workers, so a busy
+    // machine cannot run a test's simulated seconds out before a load or a build is done.
     static void Frames(int n) {
-        for (int i = 0; i < n; ++i) engine::World::Tick(1.0 / 60.0);
+        for (int i = 0; i < n; ++i) {
+            engine::World::Tick(1.0 / 60.0);
+            engine::WorkerPool::WaitIdle();
+        }
     }
 
     const std::filesystem::path& Dir() const { return _dir; }

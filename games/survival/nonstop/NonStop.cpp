@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <exception>
+#include <memory>
 
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
@@ -78,9 +79,13 @@ engine::Routine NonStop::GenerateMap(int count) {
         NonStopGenerator::NonStopLevelData data;
         try {
             engine::Ref<NonStopGenerator> g(generator);
+            // The layout draws from its own copy of the state, put back when it is done: a pool
+            // growing on the main thread meanwhile cannot change which numbers the layout gets.
+            auto random = std::make_shared<engine::XorShift32>(generator->RandomCopy());
             data = co_await engine::RunOnWorker(
-                [gen = generator, d] { return gen->GetLevel(d.Range, d.Path, d.Start, d.Finish); });
+                [gen = generator, d, random] { return gen->GetLevel(d.Range, d.Path, d.Start, d.Finish, *random); });
             if (!self || !g) co_return;
+            g->SetRandom(*random);
         } catch (const std::exception& e) {
             engine::Log::Errorf("{}: the layout of chunk {} failed: {}", id, generator->Level(), e.what());
             co_return;

@@ -55,8 +55,26 @@ void NonStopGenerator::SetRandomState(std::uint32_t state) {
     _random.SetState(state);
 }
 
+engine::XorShift32 NonStopGenerator::RandomCopy() {
+    std::lock_guard lock(_randomLock);
+    return _random;
+}
+
+void NonStopGenerator::SetRandom(const engine::XorShift32& random) {
+    std::lock_guard lock(_randomLock);
+    _random = random;
+}
+
 NonStopGenerator::PointType NonStopGenerator::GetPointType(PointType last, PointType previous) {
-    const int r = NextInt(0, 100);
+    auto random = RandomCopy();
+    const PointType t = GetPointType(last, previous, random);
+    SetRandom(random);
+    return t;
+}
+
+NonStopGenerator::PointType NonStopGenerator::GetPointType(PointType last, PointType previous,
+                                                           engine::XorShift32& random) const {
+    const int r = random.Range(0, 100);
     const bool vertical = [](PointType t) { return t == PointType::Top || t == PointType::Bottom; }(previous);
     if (last == PointType::Right && previous == PointType::Bottom) {
         if (r > 90) return PointType::Bottom;
@@ -73,6 +91,14 @@ NonStopGenerator::PointType NonStopGenerator::GetPointType(PointType last, Point
 }
 
 NonStopGenerator::NonStopLevelData NonStopGenerator::GetLevel(Range range, int length, int start, int finish) {
+    auto random = RandomCopy();
+    NonStopLevelData data = GetLevel(range, length, start, finish, random);
+    SetRandom(random);
+    return data;
+}
+
+NonStopGenerator::NonStopLevelData NonStopGenerator::GetLevel(Range range, int length, int start, int finish,
+                                                              engine::XorShift32& random) const {
     NonStopLevelData data;
     int g = 1;
     int a = std::max(start, 0);
@@ -80,7 +106,7 @@ NonStopGenerator::NonStopLevelData NonStopGenerator::GetLevel(Range range, int l
     const auto vertical = [](PointType t) { return t == PointType::Top || t == PointType::Bottom; };
     while (a < length - finish) {
         const int e = last == PointType::Jump && g == 1 ? a + 1 : a;
-        const PointType t = GetPointType(last, previous);
+        const PointType t = GetPointType(last, previous, random);
         if (t == PointType::Jump) {
             data.leapPoints.push_back(a);
             if (last != PointType::Jump) previous = last;
@@ -91,7 +117,7 @@ NonStopGenerator::NonStopLevelData NonStopGenerator::GetLevel(Range range, int l
             previous = last;
             last = t;
         }
-        g = NextInt(range.start, range.start + range.length);
+        g = random.Range(range.start, range.start + range.length);
         a = std::max(start, a + g);
     }
     if (g == 1) ++a;

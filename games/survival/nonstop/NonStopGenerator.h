@@ -75,9 +75,15 @@ public:
     std::vector<NonStopLevelData>& Levels() { return _levelsManager; }
     Tile& Pool(TypeTiles type);
 
-    // The layout; touches only the random state.
+    // The layout; touches only the random state (the shared one, or `random` for a layout made on
+    // a worker while the main thread may draw too).
     PointType GetPointType(PointType last, PointType previous);
+    PointType GetPointType(PointType last, PointType previous, engine::XorShift32& random) const;
     NonStopLevelData GetLevel(Range range, int length, int start, int finish);
+    NonStopLevelData GetLevel(Range range, int length, int start, int finish, engine::XorShift32& random) const;
+    // The shared state, copied out and put back under its lock.
+    engine::XorShift32 RandomCopy();
+    void SetRandom(const engine::XorShift32& random);
     // [a, b) from the shared state, under its lock.
     int NextInt(int a, int b);
     // The next draw answers `state` (0 is mended by the generator).
