@@ -48,7 +48,9 @@ struct WorldState {
     std::vector<Delayed> delayed;
     std::vector<std::shared_ptr<Hook>> hooks[int(Phase::Reset) + 1];
     // Snapshots of the hook lists being run, one per nesting depth, kept to reuse their storage.
-    std::vector<std::vector<std::shared_ptr<Hook>>> running;
+    // Plain pointers: a hook removed while any list runs is kept in `retired` until none does.
+    std::vector<std::vector<Hook*>> running;
+    std::vector<std::shared_ptr<Hook>> retired;
     int runDepth = 0;
     int nextHook = 1;
     bool quitting = false;
@@ -68,14 +70,13 @@ void RunHooks(Phase phase) {
     if (list.empty()) return;
     const auto depth = std::size_t(w.runDepth++);
     if (w.running.size() <= depth) w.running.emplace_back();
-    w.running[depth].assign(list.begin(), list.end());
+    auto& snapshot = w.running[depth];
+    snapshot.resize(list.size());
+    for (std::size_t i = 0; i < list.size(); ++i) snapshot[i] = list[i].get();
     // Indexed each time: a hook that runs a nested phase may grow `running`.
-    for (std::size_t i = 0; i < w.running[depth].size(); ++i) {
-        auto& hook = *w.running[depth][i];
-        hook.fn();
-    }
+    for (std::size_t i = 0; i < w.running[depth].size(); ++i) w.running[depth][i]->fn();
     w.running[depth].clear();
-    --w.runDepth;
+    if (--w.runDepth == 0) w.retired.clear();
 }
 
 } // namespace
@@ -465,7 +466,13 @@ int World::AddHook(Phase phase, std::function<void()> fn, int order) {
 }
 
 void World::RemoveHook(int id) {
-    for (auto& list : W().hooks) std::erase_if(list, [&](const auto& h) { return h->id == id; });
+    auto& w = W();
+    for (auto& list : w.hooks)
+        std::erase_if(list, [&](const auto& h) {
+            if (h->id != id) return false;
+            if (w.runDepth > 0) w.retired.push_back(h);  // a running snapshot may still call it
+            return true;
+        });
 }
 
 void World::DestroySceneObjects(Scene* scene) {
