@@ -28,7 +28,8 @@ bool CameraFollow::Calculate(float& size, engine::Vec3& position) {
     }
     const float aspect = cam ? cam->aspect() : 1.0f;
     // Targets destroyed while still listed are left out, of the mean and of the box alike.
-    std::vector<engine::Vec2> points;
+    auto& points = _points;  // kept, so following allocates nothing once warm
+    points.clear();
     if (!useLockedPosition)
         for (const auto& t : _targets)
             if (IsAlive(t)) points.push_back(t->position().xy());

@@ -27,6 +27,7 @@ protected:
 
 private:
     std::vector<engine::Ref<engine::Transform>> _targets;
+    std::vector<engine::Vec2> _points;
 };
 
 } // namespace Quorrel::Framework

@@ -1,6 +1,9 @@
 #include "engine/render/RenderPipeline.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <deque>
+#include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/core/GameObject.h"
@@ -23,6 +26,30 @@ bool ByDepth(const Camera* a, const Camera* b) {
     return a->depth != b->depth ? a->depth < b->depth : a->creationOrder() < b->creationOrder();
 }
 
+// Lists kept between frames, one set per nesting depth (a renderer may draw a camera of its own),
+// so a steady frame sorts its cameras and renderers without allocating.
+struct OrderItem {
+    Renderer* r;
+    int layer, order;
+    float z;
+    std::uint64_t creation;
+};
+struct Scratch {
+    std::vector<Camera*> textured, screen, cameras;
+    std::vector<OrderItem> items;
+    std::vector<Renderer*> renderers;
+};
+std::deque<Scratch> g_scratch;
+std::size_t g_depth = 0;
+
+struct ScratchScope {
+    Scratch& s;
+    ScratchScope() : s(g_depth < g_scratch.size() ? g_scratch[g_depth] : g_scratch.emplace_back()) { ++g_depth; }
+    ~ScratchScope() { --g_depth; }
+    ScratchScope(const ScratchScope&) = delete;
+    ScratchScope& operator=(const ScratchScope&) = delete;
+};
+
 // The world box a camera sees, turned or not.
 Rect VisibleWorldBox(const Camera& cam) { return TransformedBounds(cam.ScreenToWorldMatrix(), cam.pixelRect()); }
 
@@ -30,9 +57,13 @@ bool Overlaps(const Rect& a, const Rect& b) {
     return a.x <= b.xMax() && b.x <= a.xMax() && a.y <= b.yMax() && b.y <= a.yMax();
 }
 
+void FillDrawOrder(const Camera& camera, Scratch& s);
+
 void DrawRenderers(Camera& cam, Canvas2D& canvas) {
     const Affine2D view = cam.WorldToScreenMatrix();
-    for (Renderer* r : RenderPipeline::DrawOrder(cam)) {
+    ScratchScope scope;
+    FillDrawOrder(cam, scope.s);
+    for (Renderer* r : scope.s.renderers) {
         canvas.SetTransform(view);
         RenderContext ctx{canvas, cam, view};
         r->Draw(ctx);
@@ -86,28 +117,38 @@ void RenderPipeline::Install() {
     World::AddHook(Phase::Tweens, [] { Simulate(Time::deltaTime(), Time::unscaledDeltaTime()); }, kSimulateOrder);
 }
 
-std::vector<Camera*> RenderPipeline::CameraOrder(bool includeUnstacked) {
-    std::vector<Camera*> textured, screen, out;
+namespace {
+void FillCameraOrder(bool includeUnstacked, Scratch& s) {
+    s.textured.clear();
+    s.screen.clear();
+    s.cameras.clear();
     for (Camera* c : Camera::All()) {
         if (!Live(c) || c->renderType != CameraRenderType::Base) continue;
-        (c->HasTargetTexture() ? textured : screen).push_back(c);
+        (c->HasTargetTexture() ? s.textured : s.screen).push_back(c);
     }
-    std::stable_sort(textured.begin(), textured.end(), ByDepth);
-    std::stable_sort(screen.begin(), screen.end(), ByDepth);
+    std::stable_sort(s.textured.begin(), s.textured.end(), ByDepth);
+    std::stable_sort(s.screen.begin(), s.screen.end(), ByDepth);
     auto addWithStack = [&](Camera* base) {
-        out.push_back(base);
+        s.cameras.push_back(base);
         for (auto& ref : base->cameraStack) {
             Camera* o = ref.Get();
-            if (Live(o) && o != base && o->renderType == CameraRenderType::Overlay) out.push_back(o);
+            if (Live(o) && o != base && o->renderType == CameraRenderType::Overlay) s.cameras.push_back(o);
         }
     };
-    for (Camera* c : textured) addWithStack(c);
-    for (Camera* c : screen) addWithStack(c);
+    for (Camera* c : s.textured) addWithStack(c);
+    for (Camera* c : s.screen) addWithStack(c);
     if (includeUnstacked)
         for (Camera* c : Camera::All())
-            if (Live(c) && c->renderType == CameraRenderType::Overlay && std::find(out.begin(), out.end(), c) == out.end())
-                out.push_back(c);
-    return out;
+            if (Live(c) && c->renderType == CameraRenderType::Overlay &&
+                std::find(s.cameras.begin(), s.cameras.end(), c) == s.cameras.end())
+                s.cameras.push_back(c);
+}
+} // namespace
+
+std::vector<Camera*> RenderPipeline::CameraOrder(bool includeUnstacked) {
+    ScratchScope scope;
+    FillCameraOrder(includeUnstacked, scope.s);
+    return scope.s.cameras;
 }
 
 bool RenderPipeline::DrawsBefore(const Renderer& a, const Renderer& b) {
@@ -119,31 +160,31 @@ bool RenderPipeline::DrawsBefore(const Renderer& a, const Renderer& b) {
     return a.creationOrder() < b.creationOrder();
 }
 
-std::vector<Renderer*> RenderPipeline::DrawOrder(const Camera& camera) {
-    struct Item {
-        Renderer* r;
-        int layer, order;
-        float z;
-        std::uint64_t creation;
-    };
+namespace {
+void FillDrawOrder(const Camera& camera, Scratch& s) {
     const Rect view = VisibleWorldBox(camera);
-    std::vector<Item> items;
-    items.reserve(Renderer::All().size());
+    auto& items = s.items;
+    items.clear();
     for (Renderer* r : Renderer::All()) {
         if (r->IsDestroying() || !r->ShouldDraw() || !camera.SeesLayer(r->gameObject().layer())) continue;
         if (Rect b; r->GetWorldBounds(b) && !Overlaps(b, view)) continue;
         items.push_back({r, r->sortingLayerIndex(), r->sortingOrder, r->transform().position().z, r->creationOrder()});
     }
-    std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+    std::sort(items.begin(), items.end(), [](const OrderItem& a, const OrderItem& b) {
         if (a.layer != b.layer) return a.layer < b.layer;
         if (a.order != b.order) return a.order < b.order;
         if (a.z != b.z) return a.z > b.z;
         return a.creation < b.creation;
     });
-    std::vector<Renderer*> out;
-    out.reserve(items.size());
-    for (auto& i : items) out.push_back(i.r);
-    return out;
+    s.renderers.clear();
+    for (auto& i : items) s.renderers.push_back(i.r);
+}
+} // namespace
+
+std::vector<Renderer*> RenderPipeline::DrawOrder(const Camera& camera) {
+    ScratchScope scope;
+    FillDrawOrder(camera, scope.s);
+    return scope.s.renderers;
 }
 
 void RenderPipeline::RenderCamera(Camera& camera, Canvas2D& canvas, bool clear) {
@@ -165,7 +206,9 @@ void RenderPipeline::RenderCamera(Camera& camera, Canvas2D& canvas, bool clear) 
 }
 
 void RenderPipeline::RenderAll(Canvas2D& canvas) {
-    for (Camera* c : CameraOrder(false))
+    ScratchScope scope;
+    FillCameraOrder(false, scope.s);
+    for (Camera* c : scope.s.cameras)
         if (c->renderType == CameraRenderType::Base) RenderCamera(*c, canvas, true);
 }
 
