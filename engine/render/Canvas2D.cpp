@@ -290,7 +290,9 @@ void Canvas2D::SetTarget(RenderTexture* target) {
         return;
     }
     _target = target;
-    _clips = target ? std::vector<SDL_Rect>{} : _savedClips;
+    // In place, so switching targets every frame reuses the lists' room.
+    if (target) _clips.clear();
+    else _clips.assign(_savedClips.begin(), _savedClips.end());
     ApplyClip();
 }
 

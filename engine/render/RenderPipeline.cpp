@@ -126,8 +126,10 @@ void FillCameraOrder(bool includeUnstacked, Scratch& s) {
         if (!Live(c) || c->renderType != CameraRenderType::Base) continue;
         (c->HasTargetTexture() ? s.textured : s.screen).push_back(c);
     }
-    std::stable_sort(s.textured.begin(), s.textured.end(), ByDepth);
-    std::stable_sort(s.screen.begin(), s.screen.end(), ByDepth);
+    // Creation order makes the order total, so a plain sort gives what a stable one would,
+    // without a buffer of its own.
+    std::sort(s.textured.begin(), s.textured.end(), ByDepth);
+    std::sort(s.screen.begin(), s.screen.end(), ByDepth);
     auto addWithStack = [&](Camera* base) {
         s.cameras.push_back(base);
         for (auto& ref : base->cameraStack) {
