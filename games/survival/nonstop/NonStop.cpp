@@ -81,9 +81,13 @@ engine::Routine NonStop::GenerateMap(int count) {
             engine::Ref<NonStopGenerator> g(generator);
             // The layout draws from its own copy of the state, put back when it is done: a pool
             // growing on the main thread meanwhile cannot change which numbers the layout gets.
+            // Shared with the job, which may outlast this routine; the task is named before it is
+            // awaited (a temporary inside co_await is released twice by this compiler).
             auto random = std::make_shared<engine::XorShift32>(generator->RandomCopy());
-            data = co_await engine::RunOnWorker(
-                [gen = generator, d, random] { return gen->GetLevel(d.Range, d.Path, d.Start, d.Finish, *random); });
+            auto layout = engine::RunOnWorker([gen = generator, d, random] {
+                return gen->GetLevel(d.Range, d.Path, d.Start, d.Finish, *random);
+            });
+            data = co_await layout;
             if (!self || !g) co_return;
             g->SetRandom(*random);
         } catch (const std::exception& e) {
