@@ -6,6 +6,7 @@
 #include <exception>
 #include <mutex>
 
+#include "engine/base/Guarded.h"
 #include "engine/base/Log.h"
 #include "engine/base/WorkerPool.h"
 
@@ -14,15 +15,7 @@ namespace detail {
 
 enum : int { Pending = 0, Running = 1, Done = 2 };
 
-void RunLogged(const std::function<void()>& fn) {
-    try {
-        fn();
-    } catch (const std::exception& e) {
-        Log::Errorf("Jobs: a job failed: {}", e.what());
-    } catch (...) {
-        Log::Error("Jobs: a job failed with an unknown exception");
-    }
-}
+void RunLogged(const std::function<void()>& fn) { RunGuarded(fn, "Jobs: a job"); }
 
 struct JobState {
     bool combined = false;                          // joins deps, runs nothing

@@ -5,6 +5,7 @@
 #include <mutex>
 #include <vector>
 
+#include "engine/base/Guarded.h"
 #include "engine/base/Log.h"
 
 namespace engine {
@@ -39,15 +40,7 @@ std::size_t MainThreadQueue::Drain() {
         batch.swap(q.actions);
         q.empty.store(true, std::memory_order_release);
     }
-    for (auto& action : batch) {
-        try {
-            action();
-        } catch (const std::exception& e) {
-            Log::Errorf("MainThreadQueue: an action failed: {}", e.what());
-        } catch (...) {
-            Log::Error("MainThreadQueue: an action failed with an unknown exception");
-        }
-    }
+    for (auto& action : batch) RunGuarded(action, "MainThreadQueue: an action");
     return batch.size();
 }
 

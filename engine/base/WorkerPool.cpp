@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/base/Guarded.h"
 #include "engine/base/Log.h"
 
 namespace engine {
@@ -16,15 +17,7 @@ namespace {
 
 thread_local bool t_worker = false;
 
-void RunGuarded(const std::function<void()>& fn) {
-    try {
-        fn();
-    } catch (const std::exception& e) {
-        Log::Errorf("WorkerPool: a task failed: {}", e.what());
-    } catch (...) {
-        Log::Error("WorkerPool: a task failed with an unknown exception");
-    }
-}
+void RunTask(const std::function<void()>& fn) { RunGuarded(fn, "WorkerPool: a task"); }
 
 class Pool {
 public:
@@ -75,7 +68,7 @@ private:
             auto fn = std::move(_tasks.front());
             _tasks.pop_front();
             lock.unlock();
-            RunGuarded(fn);
+            RunTask(fn);
             fn = nullptr;  // captured state dies before the task counts as done
             lock.lock();
             if (--_outstanding == 0) _idle.notify_all();
@@ -99,7 +92,7 @@ Pool& P() {
 
 void WorkerPool::Run(std::function<void()> fn) {
     if (!fn) return;
-    if (P().inlineMode) RunGuarded(fn);
+    if (P().inlineMode) RunTask(fn);
     else P().Run(std::move(fn));
 }
 
