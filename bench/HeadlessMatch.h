@@ -19,6 +19,7 @@
 #include "core/AppScenes.h"
 #include "core/GameManager.h"
 #include "core/HeadlessRun.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/base/Assets.h"
 #include "engine/base/Clock.h"
 #include "engine/base/DataFolder.h"
@@ -51,6 +52,7 @@ inline void FreshLaunch(const std::filesystem::path& dir, std::uint32_t seed, co
     engine::World::Reset();
     engine::Preferences::Reset();
     std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);  // as the executable makes its folder before it starts
     engine::DataFolder::Set(dir);
     engine::Random::Seed(seed);
     engine::Clock::SetSimulated(true);
@@ -73,6 +75,8 @@ inline void FourBots(benchmark::State& state, const std::string& level, const st
         std::filesystem::temp_directory_path() / ("frolix-bench-" + level + "-" + std::to_string(::getpid()));
     engine::Log::SetStderrLevel(engine::LogLevel::Error);
     if (!engine::SpriteAtlas::Shared().Has("white")) engine::SpriteAtlas::Load(engine::Assets::Path("sprites.json").string());
+    // The silent backend, as a headless process has: sounds are looked up and played, never rendered.
+    if (!engine::AudioSystem::IsInitialised()) engine::AudioSystem::Init(true);
     std::vector<double> rates, cpuRates, matches;
     std::size_t run = 0;
     for (auto _ : state) {
