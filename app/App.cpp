@@ -212,7 +212,8 @@ bool Setup(const AppOptions& options) {
         std::fprintf(stderr, "frolix: --data-dir: '%s' cannot be used as a folder\n", data.c_str());
         return false;
     }
-    engine::DataFolder::Set(data);
+    engine::DataFolder::Set(data, S().tempDataDir.empty() ? engine::DataFolder::Lifetime::Kept
+                                                           : engine::DataFolder::Lifetime::Temporary);
     engine::Log::SetFile(engine::DataFolder::File("frolix.log").string());
     if (options.headless) engine::Log::SetStderrLevel(engine::LogLevel::Warning);
 

@@ -53,7 +53,7 @@ inline void FreshLaunch(const std::filesystem::path& dir, std::uint32_t seed, co
     engine::Preferences::Reset();
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);  // as the executable makes its folder before it starts
-    engine::DataFolder::Set(dir);
+    engine::DataFolder::Set(dir, engine::DataFolder::Lifetime::Temporary);  // removed after the run
     engine::Random::Seed(seed);
     engine::Clock::SetSimulated(true);
     if (beforeBoot) beforeBoot();

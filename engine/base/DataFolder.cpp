@@ -5,6 +5,7 @@
 #include <optional>
 #include <system_error>
 
+#include "engine/base/FileStore.h"
 #include "engine/base/Log.h"
 
 namespace engine {
@@ -30,13 +31,15 @@ std::filesystem::path DataFolder::DefaultPath() {
     return std::filesystem::current_path() / "frolix-data";
 }
 
-void DataFolder::Set(const std::filesystem::path& path) {
+void DataFolder::Set(const std::filesystem::path& path, Lifetime lifetime) {
     std::lock_guard lock(F().mutex);
     F().path = path;
+    FileStore::SetScratchFolder(lifetime == Lifetime::Temporary ? path : std::filesystem::path());
 }
 
 void DataFolder::Reset() {
     std::lock_guard lock(F().mutex);
+    FileStore::SetScratchFolder({});
     F().path.reset();
     F().ensured.clear();
 }

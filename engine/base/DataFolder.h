@@ -8,7 +8,11 @@ namespace engine {
 
 class DataFolder {
 public:
-    static void Set(const std::filesystem::path& path);
+    // Temporary: a folder the process made for itself and removes when it ends (a headless run
+    // without --data-dir, a benchmark). No crash has to be survived there, so its files are
+    // written without the flushes to disk; a kept folder keeps every flush.
+    enum class Lifetime { Kept, Temporary };
+    static void Set(const std::filesystem::path& path, Lifetime lifetime = Lifetime::Kept);
     // Forgets a Set path; the default applies again (tests call it between cases).
     static void Reset();
     // The folder, created on first use (a failure to create it is logged once per folder).

@@ -19,8 +19,21 @@ namespace {
 
 std::atomic<int> g_failWrites{0};
 std::atomic<unsigned> g_tempCounter{0};
+std::atomic<long long> g_flushes{0};
 std::mutex g_failedMutex;
 FileStore::Failures g_failed;
+std::mutex g_scratchMutex;
+std::string g_scratch;  // the scratch folder with a trailing separator, or empty
+
+bool InScratch(const std::filesystem::path& path) {
+    std::lock_guard lock(g_scratchMutex);
+    return !g_scratch.empty() && path.native().starts_with(g_scratch);
+}
+
+int Flush(int fd) {
+    ++g_flushes;
+    return ::fsync(fd);
+}
 
 bool Failed(const std::filesystem::path& path, const std::string& error) {
     Log::Errorf("FileStore: cannot write {}: {}", path.string(), error);
@@ -59,7 +72,7 @@ bool Holds(const std::filesystem::path& path, std::string_view bytes) {
 void SyncFolder(const std::filesystem::path& folder) {
     const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
     if (fd < 0) return;
-    ::fsync(fd);
+    Flush(fd);
     ::close(fd);
 }
 
@@ -70,11 +83,24 @@ FileStore::Failures FileStore::FailedWrites() {
     return g_failed;
 }
 
+void FileStore::SetScratchFolder(const std::filesystem::path& folder) {
+    std::string prefix;
+    if (!folder.empty()) {
+        prefix = std::filesystem::path(folder).lexically_normal().native();
+        if (!prefix.ends_with('/')) prefix += '/';
+    }
+    std::lock_guard lock(g_scratchMutex);
+    g_scratch = std::move(prefix);
+}
+
+long long FileStore::Flushes() { return g_flushes.load(); }
+
 void FileStore::FailNextWrites(int n) { g_failWrites = n < 0 ? 0 : n; }
 
 bool FileStore::WriteAtomic(const std::filesystem::path& path, std::string_view bytes) {
     if (g_failWrites.load() == 0 && Holds(path, bytes)) return true;
     const std::filesystem::path folder = path.parent_path();
+    const bool flush = !InScratch(path.lexically_normal());
     std::error_code ec;
     if (!folder.empty()) std::filesystem::create_directories(folder, ec);
 
@@ -92,7 +118,7 @@ bool FileStore::WriteAtomic(const std::filesystem::path& path, std::string_view 
         error = "injected write failure";
     } else if (!WriteAll(fd, bytes.data(), bytes.size())) {
         error = std::strerror(errno);
-    } else if (::fsync(fd) != 0) {
+    } else if (flush && Flush(fd) != 0) {
         error = std::strerror(errno);
     }
     if (::close(fd) != 0 && error.empty()) error = std::strerror(errno);
@@ -101,7 +127,7 @@ bool FileStore::WriteAtomic(const std::filesystem::path& path, std::string_view 
         ::unlink(temp.c_str());
         return Failed(path, error);
     }
-    SyncFolder(folder);
+    if (flush) SyncFolder(folder);
     return true;
 }
 

@@ -2,6 +2,8 @@
 // File helpers for everything the game stores. A write goes to a temporary file in the same
 // folder, is flushed to disk and renamed over the old file, so a crash or a full disk leaves
 // either the old file or the new one, whole. A file that cannot be read is moved aside.
+// Files in a scratch folder (one the process made and removes when it ends) skip the flushes:
+// nothing there outlives a crash, and the rename still keeps readers from half a file.
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -32,6 +34,11 @@ public:
         std::string lastPath, lastError;
     };
     static Failures FailedWrites();
+
+    // Writes under this folder skip the flushes to disk; an empty path ends that.
+    static void SetScratchFolder(const std::filesystem::path& folder);
+    // Flushes to disk (of files and of folders) made since the start.
+    static long long Flushes();
 
     // Test hook: the next n writes fail midway, after part of the temporary file is written.
     static void FailNextWrites(int n);

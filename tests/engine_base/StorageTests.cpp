@@ -72,6 +72,47 @@ TEST_F(StorageTest, FailedWriteKeepsTheOldFileWholeAndSaysSo) {
     EXPECT_EQ(ReadFile(path), "new");
 }
 
+TEST_F(StorageTest, OnlyATemporaryDataFolderSkipsTheFlushesToDisk) {
+    // Flushes of one write: the file and its folder, unless the file lies in the temporary folder.
+    const struct {
+        DataFolder::Lifetime lifetime;
+        std::filesystem::path file;
+        long long flushes;
+    } cases[] = {
+        {DataFolder::Lifetime::Kept, dir / "data" / "a.json", 2},
+        {DataFolder::Lifetime::Temporary, dir / "data" / "a.json", 0},
+        {DataFolder::Lifetime::Temporary, dir / "data" / "cloud" / "b.sav", 0},
+        {DataFolder::Lifetime::Temporary, dir / "data2" / "c.json", 2},  // beside it, not in it
+        {DataFolder::Lifetime::Temporary, dir / "d.json", 2},
+    };
+    for (const auto& c : cases) {
+        DataFolder::Set(dir / "data", c.lifetime);
+        const auto before = FileStore::Flushes();
+        EXPECT_TRUE(FileStore::WriteAtomic(c.file, "v" + std::to_string(before)));
+        EXPECT_EQ(FileStore::Flushes() - before, c.flushes) << c.file;
+    }
+    // Another folder, or none set, is kept again.
+    DataFolder::Set(dir / "data", DataFolder::Lifetime::Temporary);
+    DataFolder::Reset();
+    const auto before = FileStore::Flushes();
+    EXPECT_TRUE(FileStore::WriteAtomic(dir / "data" / "a.json", "after reset"));
+    EXPECT_EQ(FileStore::Flushes() - before, 2);
+}
+
+TEST_F(StorageTest, AWriteInATemporaryFolderThatFailsStillLeavesTheOldFileWhole) {
+    DataFolder::Set(dir / "data", DataFolder::Lifetime::Temporary);
+    const auto path = DataFolder::File("record.json");
+    const std::string old(4096, 'a');
+    ASSERT_TRUE(FileStore::WriteAtomic(path, old));
+    const int failed = FileStore::FailedWrites().count;
+    FileStore::FailNextWrites(1);
+    EXPECT_FALSE(FileStore::WriteAtomic(path, std::string(8192, 'b')));
+    EXPECT_EQ(ReadFile(path), old);
+    EXPECT_EQ(DataFiles(), std::vector<std::string>{"record.json"});
+    EXPECT_EQ(FileStore::FailedWrites().count, failed + 1);
+    EXPECT_EQ(FileStore::FailedWrites().lastPath, path.string());
+}
+
 TEST_F(StorageTest, WriteIntoAFolderThatCannotExistFails) {
     WriteFile(dir / "blocker", "a file where a folder should be");
     EXPECT_FALSE(FileStore::WriteAtomic(dir / "blocker" / "x.json", "{}"));
