@@ -88,6 +88,7 @@ const char* AchievementEvents::FamilyOf(std::string_view levelId) {
 void AchievementEvents::GameEnded(const Game& game, int gamesPlayed) {
     auto* m = Manager();
     if (!m) return;
+    const AchievementsManager::SaveBatch batch(*m);
     Reach(*m, FirstGame);
     Track(*m, Games10, gamesPlayed);
     Track(*m, Games100, gamesPlayed);
@@ -117,6 +118,7 @@ void AchievementEvents::TournamentEnded(bool personWon) {
 void AchievementEvents::PuzzleFinished(const std::string& puzzleId) {
     auto* m = Manager();
     if (!m) return;
+    const AchievementsManager::SaveBatch batch(*m);
     Reach(*m, BoardFinished);
     if (!puzzleId.empty()) Collect(*m, BoardsAll, puzzleId);
 }

@@ -56,6 +56,19 @@ public:
     // manager subscribes; tests listen here too.
     static inline engine::Event<const Data::AchievementInfo&> OnShowPopup;
 
+    // While one is open, changes are written once, when the last one closes: a game's end
+    // unlocks several achievements at once, and the file's final bytes are the same.
+    class SaveBatch {
+    public:
+        explicit SaveBatch(AchievementsManager& manager) : _manager(manager) { ++_manager._batches; }
+        ~SaveBatch();
+        SaveBatch(const SaveBatch&) = delete;
+        SaveBatch& operator=(const SaveBatch&) = delete;
+
+    private:
+        AchievementsManager& _manager;
+    };
+
     AchievementsManager() { dontDestroyOnLoad = true; }
 
     void Awake() override;
@@ -98,6 +111,8 @@ private:
 
     std::optional<Data::AchievementsData> _achievementsData;
     std::optional<AchievementsSave> _achievementsSave;
+    int _batches = 0;
+    bool _savePending = false;
 };
 
 } // namespace Quorrel::Frolix::General::Common

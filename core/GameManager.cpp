@@ -18,6 +18,7 @@
 #include "engine/base/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "platform/notifications/NotificationCenter.h"
 #include "puzzles/Map.h"
 #include "services/ToolsManager.h"
 #include "ui/ScreenManager.h"
@@ -721,6 +722,7 @@ bool GameManager::RequestReview(std::function<void()> continueCallback) {
 }
 
 void GameManager::ScheduleNotifications() {
+    const platform::NotificationCenter::Batch batch;  // the three reminders stored in one write
     const auto now = engine::Clock::NowLocal();
     const struct { const LocalizedString* text; double hours; } reminders[] = {
         {&dayOneNotification, 24}, {&dayTwoNotification, 72}, {&dayThreeNotification, 168}};

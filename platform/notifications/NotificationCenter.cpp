@@ -18,6 +18,8 @@ struct Store {
     std::int32_t nextId = 1;
     int registrations = 0;
     bool loaded = false;
+    int batches = 0;
+    bool savePending = false;
 };
 
 Store& S() {
@@ -28,6 +30,10 @@ Store& S() {
 std::filesystem::path FilePath() { return engine::DataFolder::File("notifications.json"); }
 
 void Save() {
+    if (S().batches > 0) {
+        S().savePending = true;
+        return;
+    }
     Json j;
     j["nextId"] = S().nextId;
     j["channels"] = Json::array();
@@ -79,6 +85,15 @@ void Load() {
     }
 }
 } // namespace
+
+NotificationCenter::Batch::Batch() { ++S().batches; }
+
+NotificationCenter::Batch::~Batch() {
+    if (S().batches > 0) --S().batches;  // a Reset may have closed it already
+    if (S().batches > 0 || !S().savePending) return;
+    S().savePending = false;
+    Save();
+}
 
 void NotificationCenter::Initialize() { Load(); }
 

@@ -27,6 +27,17 @@ struct ScheduledNotification {
 
 class NotificationCenter {
 public:
+    // While one is open, the stored file is written once, when the last one closes: reminders
+    // scheduled together cost one write, with the same final bytes.
+    class Batch {
+    public:
+        Batch();
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+    };
+
+
     static void Initialize();
     static std::optional<NotificationChannel> GetChannel(const std::string& id);
     static void RegisterChannel(const NotificationChannel& channel);

@@ -334,4 +334,29 @@ TEST_F(AchievementEventsTest, BoardsCoinsCharactersTournamentsAndEggs) {
     EXPECT_EQ(Shown(AchievementEvents::Secrets), 0) << "easter eggs never unlock by themselves";
 }
 
+TEST_F(AchievementEventsTest, AGameEndWritesItsUnlocksOnceAndAFailedWriteIsStillReported) {
+    auto* m = Manager(false);
+    const auto file = AchievementsManager::FilePath();
+    // At night, four people tied: the first game, its counts, the family and three easter eggs.
+    engine::Clock::SetFixed(engine::DateTime::FromParts(2026, 3, 4, 2, 30, 0));
+    const Game tie = GameOf("Memory", {{-1, false}, {-1, false}, {-1, false}, {-1, false}});
+    const auto flushes = engine::FileStore::Flushes();
+    AchievementEvents::GameEnded(tie, 1);
+    EXPECT_EQ(Shown(AchievementEvents::FirstGame), 1);
+    EXPECT_EQ(Record(m, AchievementEvents::Secrets)->ids.size(), 3u);
+    EXPECT_EQ(engine::FileStore::Flushes() - flushes, 2) << "one write: the file and its folder";
+    EXPECT_EQ(ReadFile(file), AchievementsManager::Serialize(*m->GetAchievementsSave()));
+
+    const std::string old = ReadFile(file);
+    const int failed = engine::FileStore::FailedWrites().count;
+    engine::FileStore::FailNextWrites(1);
+    AchievementEvents::GameEnded(GameOf("Pipes", {{0, false}, {1, true}}), 2);
+    EXPECT_EQ(Shown(AchievementEvents::FirstWin), 1);
+    EXPECT_EQ(engine::FileStore::FailedWrites().count, failed + 1);
+    EXPECT_EQ(ReadFile(file), old) << "the failed write left the old file whole";
+    AchievementEvents::CoinsChanged(10);  // the next save carries the game's unlocks too
+    EXPECT_EQ(AchievementsManager::Parse(ReadFile(file)).Get(AchievementEvents::FirstWin)->status,
+              AchievementStatus::Unlocked);
+}
+
 } // namespace
