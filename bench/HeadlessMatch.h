@@ -49,6 +49,7 @@ inline void HeadlessTick() {
 inline void FreshLaunch(const std::filesystem::path& dir, std::uint32_t seed, const std::function<void()>& beforeBoot = {}) {
     using Quorrel::Frolix::General::Common::AppScenes;
     using Quorrel::Frolix::General::Common::GameManager;
+    using Quorrel::Frolix::General::Common::HeadlessRun;
     engine::World::Reset();
     engine::Preferences::Reset();
     std::filesystem::remove_all(dir);
@@ -58,11 +59,12 @@ inline void FreshLaunch(const std::filesystem::path& dir, std::uint32_t seed, co
     engine::Clock::SetSimulated(true);
     if (beforeBoot) beforeBoot();
     AppScenes::LoadBootstrap();
-    for (int i = 0; i < 120 * 60; ++i) {
+    // As the executable's run waits: with the privacy popup answered, else the launch stalls on
+    // it and ends inside the timed match.
+    HeadlessRun::TickUntil(&HeadlessTick, HeadlessRun::BootSeconds, [] {
         auto* m = GameManager::Existing();
-        if (m && m->IsLaunched()) break;
-        HeadlessTick();
-    }
+        return m && m->IsLaunched();
+    });
 }
 
 // `maxSeconds`: the cap of a match, for games whose four hard bots play longer than the default;
