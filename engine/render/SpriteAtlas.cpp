@@ -5,9 +5,11 @@
 #include <filesystem>
 #include <fstream>
 #include <numbers>
+#include <optional>
 #include <set>
 #include <unordered_set>
 
+#include "engine/base/Jobs.h"
 #include "engine/base/Log.h"
 #include "engine/render/Canvas2D.h"
 #include "engine/render/Text.h"
@@ -418,7 +420,7 @@ namespace {
 // Each minigame or screen keeps its sprites in "<atlas stem>/<name>.json" beside the main file, so
 // no two of them share one file. Their entries and palette colours join the main document; the
 // main file's defaults and face parts apply to them.
-void MergeSideFiles(const std::string& path, Json& doc) {
+std::vector<std::filesystem::path> SideFiles(const std::string& path) {
     const std::filesystem::path main(path);
     const auto folder = main.parent_path() / main.stem();
     std::error_code ec;
@@ -426,17 +428,28 @@ void MergeSideFiles(const std::string& path, Json& doc) {
     for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
         if (entry.is_regular_file() && entry.path().extension() == ".json") files.push_back(entry.path());
     std::sort(files.begin(), files.end());
+    return files;
+}
+
+// The file's document (discarded when it is not JSON); none when it cannot be opened.
+std::optional<Json> ParseFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return Json::parse(text, nullptr, false, true);
+}
+
+void MergeSideFiles(Json& doc, const std::vector<std::filesystem::path>& files, std::vector<std::optional<Json>>& parsed) {
     if (files.empty() || !doc.is_object()) return;
     Json& sprites = doc["sprites"];
     if (sprites.is_null()) sprites = Json::object();
     if (!sprites.is_object()) return;
     std::vector<Json> extras;
     std::size_t count = sprites.size();
-    for (const auto& file : files) {
-        std::ifstream side(file);
-        Json extra = Json::parse(side, nullptr, false, true);
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        Json extra = parsed[i] ? std::move(*parsed[i]) : Json(Json::value_t::discarded);
         if (extra.is_discarded() || !extra.is_object() || !extra.contains("sprites") || !extra["sprites"].is_object()) {
-            Log::Errorf("The sprite file \"{}\" has no \"sprites\" object; skipped", file.string());
+            Log::Errorf("The sprite file \"{}\" has no \"sprites\" object; skipped", files[i].string());
             extras.emplace_back();
             continue;
         }
@@ -468,21 +481,29 @@ void MergeSideFiles(const std::string& path, Json& doc) {
 } // namespace
 
 bool SpriteAtlas::LoadFile(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) {
+    // The main file and its side files parse side by side on the workers: together they are the
+    // largest text a launch reads.
+    std::vector<std::filesystem::path> files = SideFiles(path);
+    files.insert(files.begin(), path);
+    std::vector<std::optional<Json>> parsed(files.size());
+    Jobs::ParallelFor(int(files.size()), 1, [&](int i) { parsed[std::size_t(i)] = ParseFile(files[std::size_t(i)]); })
+        .Complete();
+    if (!parsed[0]) {
         Log::Errorf("The sprite atlas \"{}\" could not be opened", path);
         return false;
     }
-    Json doc = Json::parse(in, nullptr, false, true);
+    Json doc = std::move(*parsed[0]);
     if (doc.is_discarded()) {
         Log::Errorf("The sprite atlas \"{}\" is not valid JSON", path);
         return false;
     }
-    MergeSideFiles(path, doc);
-    return LoadJson(doc, path);
+    files.erase(files.begin());
+    parsed.erase(parsed.begin());
+    MergeSideFiles(doc, files, parsed);
+    return LoadJson(std::move(doc), path);
 }
 
-bool SpriteAtlas::LoadJson(const Json& doc, const std::string& origin) {
+bool SpriteAtlas::LoadJson(Json doc, const std::string& origin) {
     if (!doc.is_object() || !doc.contains("sprites") || !doc["sprites"].is_object()) {
         Log::Errorf("The sprite atlas \"{}\" has no \"sprites\" object", origin);
         return false;
@@ -507,7 +528,6 @@ bool SpriteAtlas::LoadJson(const Json& doc, const std::string& origin) {
         auto d = std::make_shared<SpriteData>();
         d->name = name;
         d->shared = shared;
-        d->def = def;
         const Json size = def.value("size", defaults.value("size", Json::array({64, 64})));
         if (!size.is_array() || size.size() != 2 || !size[0].is_number() || !size[1].is_number()) {
             Log::Errorf("{}: sprite \"{}\" needs \"size\": [width, height]; skipped", origin, name);
@@ -524,6 +544,7 @@ bool SpriteAtlas::LoadJson(const Json& doc, const std::string& origin) {
             else
                 Log::Errorf("{}: sprite \"{}\" border must be [left, bottom, right, top]", origin, name);
         }
+        d->def = std::move(def);  // the document is this call's own copy
         if (!fresh.entries.contains(name)) fresh.order.push_back(name);
         fresh.entries[name] = std::move(d);
     }

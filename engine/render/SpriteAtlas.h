@@ -57,7 +57,7 @@ public:
 
     bool LoadFile(const std::string& path);
     // Entries from parsed JSON; `origin` names the source in messages. Bad entries are logged and skipped.
-    bool LoadJson(const nlohmann::ordered_json& doc, const std::string& origin = "sprites");
+    bool LoadJson(nlohmann::ordered_json doc, const std::string& origin = "sprites");
     // The named sprite, or the placeholder (one error per missing name).
     Sprite Find(std::string_view name);
     bool Has(std::string_view name) const;
