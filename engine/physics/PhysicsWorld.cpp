@@ -193,6 +193,7 @@ void PhysicsWorld::Reset() {
     }
     _colliders.clear();
     _bodies.clear();
+    _movedOwnBodies.clear();
     _active.clear();
     _current.clear();
     _spare.clear();
@@ -248,6 +249,7 @@ void PhysicsWorld::DestroyFixtures(Collider2D& c) {
         if (bs.body) Access::ApplyMass(*s.attachedTo);
     }
     if (s.ownBody) {
+        if (s.ownBody->stepsToMeasure > 0) std::erase(_movedOwnBodies, s.ownBody.get());
         if (s.ownBody->body) _world->DestroyBody(s.ownBody->body);
         s.ownBody.reset();
     }
@@ -326,10 +328,8 @@ void PhysicsWorld::EnsureSynced(Collider2D&) {
     if (!_stepping) Sync();
 }
 
-void PhysicsWorld::SyncBody(BodyState& b, Transform& t, bool isStaticOwn) {
-    unsigned v = t.version();
-    if (v == b.syncedVersion || !b.body) return;
-    b.syncedVersion = v;
+void PhysicsWorld::MoveToTransform(BodyState& b, Transform& t, bool isStaticOwn) {
+    b.syncedVersion = t.version();
     Vec2 p = t.position().xy();
     float a = t.rotationZ() * MathUtil::Deg2Rad;
     b2Vec2 cur = b.body->GetPosition();
@@ -340,7 +340,11 @@ void PhysicsWorld::SyncBody(BodyState& b, Transform& t, bool isStaticOwn) {
     b.moved = true;
     b.frozenPosition = ToB2(p);
     if (b.body->GetType() != b2_staticBody) b.body->SetAwake(true);
-    (void)isStaticOwn;
+    if (isStaticOwn) {
+        // The step after this move sees it, and the one after that sees it stand still.
+        if (b.stepsToMeasure == 0) _movedOwnBodies.push_back(&b);
+        b.stepsToMeasure = 2;
+    }
     b2AABB box;
     box.lowerBound = ToB2(p) - b2Vec2(0.01f, 0.01f);
     box.upperBound = ToB2(p) + b2Vec2(0.01f, 0.01f);
@@ -503,6 +507,8 @@ void PhysicsWorld::Build(Collider2D& c) {
 }
 
 void PhysicsWorld::WakeOverlapping(const b2AABB& box) {
+    // Only a Rigidbody2D's body can sleep; colliders' own bodies are static.
+    if (_bodies.empty()) return;
     // Kept between calls, so a step allocates nothing once warm.
     static thread_local Collect q;
     q.found.clear();
@@ -586,13 +592,7 @@ void PhysicsWorld::Step(float dt) {
         }
         s.preStepVelocity = FromB2(b->GetLinearVelocity());
     }
-    for (Collider2D* c : _colliders) {
-        auto& s = Access::State(*c);
-        if (!s.ownBody || !s.ownBody->body) continue;
-        Vec2 p = FromB2(s.ownBody->body->GetPosition());
-        s.ownBody->preStepVelocity = (p - s.ownBody->lastStepPosition) / dt;
-        s.ownBody->lastStepPosition = p;
-    }
+    MeasureOwnBodies(dt);
 
     // A world at rest that nothing touched since its last step would come out of Box2D's step as it
     // went in; skipping it also skips Box2D's timers, which cannot be switched off. The contacts are
@@ -643,11 +643,25 @@ void PhysicsWorld::Step(float dt) {
     _stepping = false;
 }
 
+void PhysicsWorld::MeasureOwnBodies(float dt) {
+    // A body that stood still since the last step starts this one at (p - p) / dt, the velocity
+    // it already has; so only those moved lately are measured.
+    std::size_t kept = 0;
+    for (BodyState* b : _movedOwnBodies) {
+        Vec2 p = FromB2(b->body->GetPosition());
+        b->preStepVelocity = (p - b->lastStepPosition) / dt;
+        b->lastStepPosition = p;
+        if (--b->stepsToMeasure > 0) _movedOwnBodies[kept++] = b;
+    }
+    _movedOwnBodies.resize(kept);
+}
+
 bool PhysicsWorld::NeedsStep(float dt) const {
     // The ratio of this step to the last one scales the contacts' warm start: a new step length steps.
     if (_worldTouched || dt != _lastStepDt) return true;
-    for (const b2Body* b = _world->GetBodyList(); b; b = b->GetNext())
-        if (b->IsAwake()) return true;
+    // Static bodies never wake, so the colliders' own bodies need no look.
+    for (const Rigidbody2D* r : _bodies)
+        if (Access::State(*r).body->IsAwake()) return true;
     return false;
 }
 
@@ -815,16 +829,24 @@ void PhysicsWorld::Dispatch(std::map<PairKey, PairRecord>& current) {
     exits.clear();
     enters.clear();
     stays.clear();
-    for (auto& [k, rec] : _active)
-        if (rec.entered && !current.contains(k)) exits.push_back(std::move(rec));
-    for (auto& [k, rec] : current) {
-        auto it = _active.find(k);
-        if (it != _active.end() && it->second.entered) {
-            rec.entered = true;
-            stays.push_back(k);
-        } else {
-            enters.push_back(k);
+    // Both are sorted by key: one walk pairs them. Exits come in the order of the last step's
+    // pairs, enters and stays in this step's.
+    auto last = _active.begin();
+    for (auto now = current.begin(); last != _active.end() || now != current.end();) {
+        if (now == current.end() || (last != _active.end() && last->first < now->first)) {
+            if (last->second.entered) exits.push_back(std::move(last->second));
+            ++last;
+            continue;
         }
+        const bool kept = last != _active.end() && !(now->first < last->first);
+        if (kept && last->second.entered) {
+            now->second.entered = true;
+            stays.push_back(now->first);
+        } else {
+            enters.push_back(now->first);
+        }
+        if (kept) ++last;
+        ++now;
     }
     std::swap(_active, current);
     Recycle(current);
