@@ -345,6 +345,7 @@ void PhysicsWorld::MoveToTransform(BodyState& b, Transform& t, bool isStaticOwn)
         if (b.stepsToMeasure == 0) _movedOwnBodies.push_back(&b);
         b.stepsToMeasure = 2;
     }
+    if (_bodies.empty()) return;  // nothing that sleeps to wake
     b2AABB box;
     box.lowerBound = ToB2(p) - b2Vec2(0.01f, 0.01f);
     box.upperBound = ToB2(p) + b2Vec2(0.01f, 0.01f);
