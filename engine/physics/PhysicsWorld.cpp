@@ -194,6 +194,8 @@ void PhysicsWorld::Reset() {
     _colliders.clear();
     _bodies.clear();
     _movedOwnBodies.clear();
+    _overlapColliders.clear();
+    _rolesChanged = true;
     _active.clear();
     _current.clear();
     _spare.clear();
@@ -242,6 +244,7 @@ void PhysicsWorld::DestroyFixtures(Collider2D& c) {
     if (s.body && s.body->body)
         for (b2Fixture* f : s.fixtures) s.body->body->DestroyFixture(f);
     _worldTouched = true;
+    _rolesChanged = true;
     s.fixtures.clear();
     if (s.attachedTo) {
         auto& bs = Access::State(*s.attachedTo);
@@ -280,6 +283,7 @@ void PhysicsWorld::AddBody(Rigidbody2D& r) {
     def.userData.pointer = reinterpret_cast<uintptr_t>(&s);
     s.body = _world->CreateBody(&def);
     _worldTouched = true;
+    _rolesChanged = true;
     s.syncedVersion = t.version();
     s.moved = false;
     s.lastStepPosition = p;
@@ -296,6 +300,7 @@ void PhysicsWorld::RemoveBody(Rigidbody2D& r) {
     auto& s = Access::State(r);
     if (!s.body) return;
     _worldTouched = true;
+    _rolesChanged = true;
     auto attached = s.colliders;
     for (Collider2D* c : attached) {
         EndContactsOf(*c);
@@ -337,7 +342,7 @@ void PhysicsWorld::MoveToTransform(BodyState& b, Transform& t, bool isStaticOwn)
     if (cur.x == p.x && cur.y == p.y && std::fabs(da) < 1e-6f) return;
     b.body->SetTransform(ToB2(p), a);
     _worldTouched = true;
-    b.moved = true;
+    MarkMoved(b);
     b.frozenPosition = ToB2(p);
     if (b.body->GetType() != b2_staticBody) b.body->SetAwake(true);
     if (isStaticOwn) {
@@ -568,7 +573,7 @@ void PhysicsWorld::Step(float dt) {
             if (s.hasMove || s.hasRotate) {
                 b->SetTransform(s.hasMove ? ToB2(s.moveTarget) : b->GetPosition(),
                                 s.hasRotate ? s.rotateTarget * MathUtil::Deg2Rad : b->GetAngle());
-                s.moved = true;
+                MarkMoved(s);
                 _worldTouched = true;
             }
             s.hasMove = s.hasRotate = false;
@@ -797,7 +802,18 @@ void PhysicsWorld::OverlapPass(std::map<PairKey, PairRecord>& out) {
             if (stillOnly) std::swap(c, d), std::swap(f, g);
         }
     };
-    for (Collider2D* c : _colliders) {
+    auto involved = [&](const Collider2D& c, const ColliderState& s) {
+        if (s.fixtures.empty() || !s.body || !s.body->body || IsDynamic(s.body)) return false;
+        return candidate(c, s) || mover(*s.body);
+    };
+    // Most colliders of a scene stand still and trigger nothing; they are left out until a role changes.
+    if (_rolesChanged) {
+        _rolesChanged = false;
+        _overlapColliders.clear();
+        for (Collider2D* c : _colliders)
+            if (involved(*c, Access::State(*c))) _overlapColliders.push_back(c);
+    }
+    for (Collider2D* c : _overlapColliders) {
         auto& s = Access::State(*c);
         if (s.fixtures.empty() || !s.body || !s.body->body || IsDynamic(s.body)) continue;
         if (candidate(*c, s)) {

@@ -102,6 +102,13 @@ public:
     void MarkBuildPending() { _buildPending = true; }
     // A body was moved, retyped or refiltered behind the world's back: the next step must run.
     void MarkTouched() { _worldTouched = true; }
+    // Something the overlap pass chooses its colliders by changed: fixtures, a body, its type, or a
+    // body moved by the game for the first time.
+    void MarkRolesChanged() { _rolesChanged = true; }
+    void MarkMoved(BodyState& b) {
+        if (!b.moved) _rolesChanged = true;
+        b.moved = true;
+    }
     void EnsureSynced(Collider2D& c);
     // Builds shapes and attachments still waiting, without looking at moved transforms.
     void SyncIfPending() {
@@ -146,7 +153,7 @@ private:
         if (t.version() != b.syncedVersion && b.body) MoveToTransform(b, t, isStaticOwn);
     }
     void MoveToTransform(BodyState& b, Transform& t, bool isStaticOwn);
-    // The velocity each colliders' own body starts the step with, from its moves since the last.
+    // The velocity each collider's own body starts the step with, from its moves since the last.
     void MeasureOwnBodies(float dt);
     void GatherContacts(std::map<PairKey, PairRecord>& out);
     void OverlapPass(std::map<PairKey, PairRecord>& out);
@@ -167,6 +174,9 @@ private:
     std::vector<Rigidbody2D*> _bodies;
     // Colliders' own bodies moved lately: only their step-start velocity can change.
     std::vector<BodyState*> _movedOwnBodies;
+    // The colliders the overlap pass starts from (in id order), chosen again after a role changed.
+    std::vector<Collider2D*> _overlapColliders;
+    bool _rolesChanged = true;
     std::map<PairKey, PairRecord> _active;
     std::map<PairKey, PairRecord> _current;  // the pairs of the step under way
     std::vector<std::map<PairKey, PairRecord>::node_type> _spare;
