@@ -16,29 +16,39 @@ namespace {
 constexpr float kHeadHeight = 0.62f;  // the face's centre above the avatar's origin (its feet)
 constexpr float kFootSpread = 0.2f;
 constexpr float kPunchTime = 0.6f;  // seconds of the punch pose at "PunchSpeed" 1
+
+// The parameters read every frame, by key.
+struct PoseKeys {
+    engine::AnimatorParameters::Key run{"Run"}, runSpeed{"RunSpeed"}, sit{"Sit"}, punch{"Punch"}, punchSpeed{"PunchSpeed"};
+};
+const PoseKeys& Keys() {
+    static const PoseKeys keys;
+    return keys;
+}
 } // namespace
 
 void AvatarPose::LateUpdate() {
     auto* a = animator.Get();
     auto* h = head.Get();
     if (!a || !h) return;
-    const auto& p = a->parameters;
+    auto& p = a->parameters;
+    const auto& keys = Keys();
     const float dt = engine::Time::deltaTime() * a->speed();
     // "Run" alone runs; "RunSpeed" only paces it, so a slowed pawn runs slower, never stands.
-    const bool run = p.GetBool("Run");
-    const float runSpeed = p.GetFloat("RunSpeed") > 0 ? p.GetFloat("RunSpeed") : 1;
+    const bool run = p.GetBool(keys.run);
+    const float runSpeed = p.GetFloat(keys.runSpeed) > 0 ? p.GetFloat(keys.runSpeed) : 1;
     _phase += dt * (run ? 14 * runSpeed : 3);
     // "Punch": a short lunge of the head, paced by "PunchSpeed".
-    if (a->parameters.ConsumeTrigger("Punch")) _punch = 1;
+    if (p.ConsumeTrigger(keys.punch)) _punch = 1;
     if (_punch > 0) {
-        const float punchSpeed = p.GetFloat("PunchSpeed") > 0 ? p.GetFloat("PunchSpeed") : 1;
+        const float punchSpeed = p.GetFloat(keys.punchSpeed) > 0 ? p.GetFloat(keys.punchSpeed) : 1;
         _punch = std::max(0.f, _punch - dt * punchSpeed / kPunchTime);
     }
 
     engine::Vec2 headPos{0, kHeadHeight};
     engine::Vec2 scale{1, 1};
     float tilt = 0;
-    if (p.GetBool("Sit")) {
+    if (p.GetBool(keys.sit)) {
         headPos.y -= 0.12f;
         scale = {1.04f, 0.95f + 0.02f * std::sin(_phase)};
     } else if (run) {

@@ -13,11 +13,6 @@ void Transform::MarkDirty() {
     for (auto* c : _children) c->MarkDirty();
 }
 
-unsigned Transform::version() const {
-    localToWorld();
-    return _version;
-}
-
 const Affine2D& Transform::localToWorld() const {
     if (_dirty) {
         Affine2D local = Affine2D::TRS(_localPosition.xy(), _localEuler.z, _localScale.xy());

@@ -53,8 +53,9 @@ public:
     Vec2 TransformPoint(Vec2 local) const { return localToWorld().Apply(local); }
     Vec2 InverseTransformPoint(Vec2 world) const { return worldToLocal().Apply(world); }
 
-    // Bumped whenever this transform or a parent moves; renderers and physics compare it.
-    unsigned version() const;
+    // Bumped whenever this transform or a parent moves (at once, down the tree); renderers and
+    // physics compare it, so reading it computes nothing.
+    unsigned version() const { return _version; }
 
 protected:
     friend class GameObject;

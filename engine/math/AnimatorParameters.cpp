@@ -1,52 +1,102 @@
 #include "engine/math/AnimatorParameters.h"
 
+#include <mutex>
+#include <unordered_map>
+
 #include "engine/math/MathUtil.h"
 
 namespace engine {
 
 namespace {
-template <class M, class V>
-V Find(const M& map, const std::string& name, V fallback) {
-    auto it = map.find(name);
-    return it == map.end() ? fallback : it->second;
+
+enum Kind : unsigned char { BoolKind = 1, FloatKind = 2, IntKind = 4, TriggerKind = 8 };
+
+struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+
+// Every name ever used gets one index, shared by all stores; names are few and never forgotten.
+std::uint32_t IndexOf(std::string_view name) {
+    static std::mutex mutex;
+    // Never freed: keys may be made while statics are torn down at exit.
+    static auto* names = new std::unordered_map<std::string, std::uint32_t, NameHash, std::equal_to<>>();
+    std::lock_guard lock(mutex);
+    auto it = names->find(name);
+    if (it == names->end()) it = names->emplace(std::string(name), std::uint32_t(names->size())).first;
+    return it->second;
 }
+
 } // namespace
 
-void AnimatorParameters::SetBool(const std::string& name, bool value) {
-    auto [it, fresh] = _bools.try_emplace(name, value);
-    if (fresh || it->second != value) _changedAt[name] = _time;
-    it->second = value;
+AnimatorParameters::Key::Key(std::string_view name) : _index(IndexOf(name)) {}
+
+AnimatorParameters::Slot& AnimatorParameters::At(Key key) {
+    if (key._index >= _slots.size()) _slots.resize(std::size_t(key._index) + 1);
+    return _slots[key._index];
 }
 
-bool AnimatorParameters::GetBool(const std::string& name) const { return Find(_bools, name, false); }
+void AnimatorParameters::SetBool(Key key, bool value) {
+    Slot& s = At(key);
+    if (!(s.kinds & BoolKind) || s.flag != value) s.changedAt = _time;
+    s.kinds |= BoolKind;
+    s.flag = value;
+}
 
-void AnimatorParameters::SetFloat(const std::string& name, float value) {
-    _floats[name] = value;
-    _floatVelocity[name] = 0;
+bool AnimatorParameters::GetBool(Key key) const {
+    const Slot* s = Find(key);
+    return s && s->flag;
+}
+
+void AnimatorParameters::SetFloat(Key key, float value) {
+    Slot& s = At(key);
+    s.kinds |= FloatKind;
+    s.value = value;
+    s.velocity = 0;
 }
 
 void AnimatorParameters::SetFloat(const std::string& name, float value, float dampTime, float deltaTime) {
-    float& current = _floats[name];
-    float& velocity = _floatVelocity[name];
-    current = dampTime > 0 ? MathUtil::SmoothDamp(current, value, velocity, dampTime, deltaTime) : value;
+    Slot& s = At(Key(name));
+    s.kinds |= FloatKind;
+    s.value = dampTime > 0 ? MathUtil::SmoothDamp(s.value, value, s.velocity, dampTime, deltaTime) : value;
 }
 
-float AnimatorParameters::GetFloat(const std::string& name) const { return Find(_floats, name, 0.f); }
+float AnimatorParameters::GetFloat(Key key) const {
+    const Slot* s = Find(key);
+    return s ? s->value : 0.f;
+}
 
-void AnimatorParameters::SetInteger(const std::string& name, int value) { _ints[name] = value; }
+void AnimatorParameters::SetInteger(const std::string& name, int value) {
+    Slot& s = At(Key(name));
+    s.kinds |= IntKind;
+    s.integer = value;
+}
 
-int AnimatorParameters::GetInteger(const std::string& name) const { return Find(_ints, name, 0); }
+int AnimatorParameters::GetInteger(const std::string& name) const {
+    const Slot* s = Find(Key(name));
+    return s ? s->integer : 0;
+}
 
-void AnimatorParameters::SetTrigger(const std::string& name) { _triggers[name] = true; }
+void AnimatorParameters::SetTrigger(const std::string& name) {
+    Slot& s = At(Key(name));
+    s.kinds |= TriggerKind;
+    s.trigger = true;
+}
 
-void AnimatorParameters::ResetTrigger(const std::string& name) { _triggers[name] = false; }
+void AnimatorParameters::ResetTrigger(const std::string& name) {
+    Slot& s = At(Key(name));
+    s.kinds |= TriggerKind;
+    s.trigger = false;
+}
 
-bool AnimatorParameters::IsTriggerSet(const std::string& name) const { return Find(_triggers, name, false); }
+bool AnimatorParameters::IsTriggerSet(const std::string& name) const {
+    const Slot* s = Find(Key(name));
+    return s && s->trigger;
+}
 
-bool AnimatorParameters::ConsumeTrigger(const std::string& name) {
-    auto it = _triggers.find(name);
-    if (it == _triggers.end() || !it->second) return false;
-    it->second = false;
+bool AnimatorParameters::ConsumeTrigger(Key key) {
+    if (key._index >= _slots.size() || !_slots[key._index].trigger) return false;
+    _slots[key._index].trigger = false;
     return true;
 }
 
@@ -55,20 +105,17 @@ void AnimatorParameters::Advance(float deltaTime) {
 }
 
 double AnimatorParameters::SinceChanged(const std::string& name) const {
-    return _time - Find(_changedAt, name, 0.0);
+    const Slot* s = Find(Key(name));
+    return _time - (s ? s->changedAt : 0.0);
 }
 
 bool AnimatorParameters::HasParameter(const std::string& name) const {
-    return _bools.contains(name) || _floats.contains(name) || _ints.contains(name) || _triggers.contains(name);
+    const Slot* s = Find(Key(name));
+    return s && (s->kinds & (BoolKind | FloatKind | IntKind | TriggerKind));
 }
 
 void AnimatorParameters::Clear() {
-    _bools.clear();
-    _floats.clear();
-    _floatVelocity.clear();
-    _ints.clear();
-    _triggers.clear();
-    _changedAt.clear();
+    _slots.clear();
     _time = 0;
 }
 

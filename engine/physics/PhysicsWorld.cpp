@@ -193,6 +193,9 @@ void PhysicsWorld::Reset() {
     }
     _colliders.clear();
     _bodies.clear();
+    _movedOwnBodies.clear();
+    _overlapColliders.clear();
+    _rolesChanged = true;
     _active.clear();
     _current.clear();
     _spare.clear();
@@ -241,6 +244,7 @@ void PhysicsWorld::DestroyFixtures(Collider2D& c) {
     if (s.body && s.body->body)
         for (b2Fixture* f : s.fixtures) s.body->body->DestroyFixture(f);
     _worldTouched = true;
+    _rolesChanged = true;
     s.fixtures.clear();
     if (s.attachedTo) {
         auto& bs = Access::State(*s.attachedTo);
@@ -248,6 +252,7 @@ void PhysicsWorld::DestroyFixtures(Collider2D& c) {
         if (bs.body) Access::ApplyMass(*s.attachedTo);
     }
     if (s.ownBody) {
+        if (s.ownBody->stepsToMeasure > 0) std::erase(_movedOwnBodies, s.ownBody.get());
         if (s.ownBody->body) _world->DestroyBody(s.ownBody->body);
         s.ownBody.reset();
     }
@@ -278,6 +283,7 @@ void PhysicsWorld::AddBody(Rigidbody2D& r) {
     def.userData.pointer = reinterpret_cast<uintptr_t>(&s);
     s.body = _world->CreateBody(&def);
     _worldTouched = true;
+    _rolesChanged = true;
     s.syncedVersion = t.version();
     s.moved = false;
     s.lastStepPosition = p;
@@ -294,6 +300,7 @@ void PhysicsWorld::RemoveBody(Rigidbody2D& r) {
     auto& s = Access::State(r);
     if (!s.body) return;
     _worldTouched = true;
+    _rolesChanged = true;
     auto attached = s.colliders;
     for (Collider2D* c : attached) {
         EndContactsOf(*c);
@@ -326,10 +333,8 @@ void PhysicsWorld::EnsureSynced(Collider2D&) {
     if (!_stepping) Sync();
 }
 
-void PhysicsWorld::SyncBody(BodyState& b, Transform& t, bool isStaticOwn) {
-    unsigned v = t.version();
-    if (v == b.syncedVersion || !b.body) return;
-    b.syncedVersion = v;
+void PhysicsWorld::MoveToTransform(BodyState& b, Transform& t, bool isStaticOwn) {
+    b.syncedVersion = t.version();
     Vec2 p = t.position().xy();
     float a = t.rotationZ() * MathUtil::Deg2Rad;
     b2Vec2 cur = b.body->GetPosition();
@@ -337,10 +342,15 @@ void PhysicsWorld::SyncBody(BodyState& b, Transform& t, bool isStaticOwn) {
     if (cur.x == p.x && cur.y == p.y && std::fabs(da) < 1e-6f) return;
     b.body->SetTransform(ToB2(p), a);
     _worldTouched = true;
-    b.moved = true;
+    MarkMoved(b);
     b.frozenPosition = ToB2(p);
     if (b.body->GetType() != b2_staticBody) b.body->SetAwake(true);
-    (void)isStaticOwn;
+    if (isStaticOwn) {
+        // The step after this move sees it, and the one after that sees it stand still.
+        if (b.stepsToMeasure == 0) _movedOwnBodies.push_back(&b);
+        b.stepsToMeasure = 2;
+    }
+    if (_bodies.empty()) return;  // nothing that sleeps to wake
     b2AABB box;
     box.lowerBound = ToB2(p) - b2Vec2(0.01f, 0.01f);
     box.upperBound = ToB2(p) + b2Vec2(0.01f, 0.01f);
@@ -503,6 +513,8 @@ void PhysicsWorld::Build(Collider2D& c) {
 }
 
 void PhysicsWorld::WakeOverlapping(const b2AABB& box) {
+    // Only a Rigidbody2D's body can sleep; colliders' own bodies are static.
+    if (_bodies.empty()) return;
     // Kept between calls, so a step allocates nothing once warm.
     static thread_local Collect q;
     q.found.clear();
@@ -561,7 +573,7 @@ void PhysicsWorld::Step(float dt) {
             if (s.hasMove || s.hasRotate) {
                 b->SetTransform(s.hasMove ? ToB2(s.moveTarget) : b->GetPosition(),
                                 s.hasRotate ? s.rotateTarget * MathUtil::Deg2Rad : b->GetAngle());
-                s.moved = true;
+                MarkMoved(s);
                 _worldTouched = true;
             }
             s.hasMove = s.hasRotate = false;
@@ -586,13 +598,7 @@ void PhysicsWorld::Step(float dt) {
         }
         s.preStepVelocity = FromB2(b->GetLinearVelocity());
     }
-    for (Collider2D* c : _colliders) {
-        auto& s = Access::State(*c);
-        if (!s.ownBody || !s.ownBody->body) continue;
-        Vec2 p = FromB2(s.ownBody->body->GetPosition());
-        s.ownBody->preStepVelocity = (p - s.ownBody->lastStepPosition) / dt;
-        s.ownBody->lastStepPosition = p;
-    }
+    MeasureOwnBodies(dt);
 
     // A world at rest that nothing touched since its last step would come out of Box2D's step as it
     // went in; skipping it also skips Box2D's timers, which cannot be switched off. The contacts are
@@ -643,11 +649,25 @@ void PhysicsWorld::Step(float dt) {
     _stepping = false;
 }
 
+void PhysicsWorld::MeasureOwnBodies(float dt) {
+    // A body that stood still since the last step starts this one at (p - p) / dt, the velocity
+    // it already has; so only those moved lately are measured.
+    std::size_t kept = 0;
+    for (BodyState* b : _movedOwnBodies) {
+        Vec2 p = FromB2(b->body->GetPosition());
+        b->preStepVelocity = (p - b->lastStepPosition) / dt;
+        b->lastStepPosition = p;
+        if (--b->stepsToMeasure > 0) _movedOwnBodies[kept++] = b;
+    }
+    _movedOwnBodies.resize(kept);
+}
+
 bool PhysicsWorld::NeedsStep(float dt) const {
     // The ratio of this step to the last one scales the contacts' warm start: a new step length steps.
     if (_worldTouched || dt != _lastStepDt) return true;
-    for (const b2Body* b = _world->GetBodyList(); b; b = b->GetNext())
-        if (b->IsAwake()) return true;
+    // Static bodies never wake, so the colliders' own bodies need no look.
+    for (const Rigidbody2D* r : _bodies)
+        if (Access::State(*r).body->IsAwake()) return true;
     return false;
 }
 
@@ -782,7 +802,18 @@ void PhysicsWorld::OverlapPass(std::map<PairKey, PairRecord>& out) {
             if (stillOnly) std::swap(c, d), std::swap(f, g);
         }
     };
-    for (Collider2D* c : _colliders) {
+    auto involved = [&](const Collider2D& c, const ColliderState& s) {
+        if (s.fixtures.empty() || !s.body || !s.body->body || IsDynamic(s.body)) return false;
+        return candidate(c, s) || mover(*s.body);
+    };
+    // Most colliders of a scene stand still and trigger nothing; they are left out until a role changes.
+    if (_rolesChanged) {
+        _rolesChanged = false;
+        _overlapColliders.clear();
+        for (Collider2D* c : _colliders)
+            if (involved(*c, Access::State(*c))) _overlapColliders.push_back(c);
+    }
+    for (Collider2D* c : _overlapColliders) {
         auto& s = Access::State(*c);
         if (s.fixtures.empty() || !s.body || !s.body->body || IsDynamic(s.body)) continue;
         if (candidate(*c, s)) {
@@ -815,16 +846,24 @@ void PhysicsWorld::Dispatch(std::map<PairKey, PairRecord>& current) {
     exits.clear();
     enters.clear();
     stays.clear();
-    for (auto& [k, rec] : _active)
-        if (rec.entered && !current.contains(k)) exits.push_back(std::move(rec));
-    for (auto& [k, rec] : current) {
-        auto it = _active.find(k);
-        if (it != _active.end() && it->second.entered) {
-            rec.entered = true;
-            stays.push_back(k);
-        } else {
-            enters.push_back(k);
+    // Both are sorted by key: one walk pairs them. Exits come in the order of the last step's
+    // pairs, enters and stays in this step's.
+    auto last = _active.begin();
+    for (auto now = current.begin(); last != _active.end() || now != current.end();) {
+        if (now == current.end() || (last != _active.end() && last->first < now->first)) {
+            if (last->second.entered) exits.push_back(std::move(last->second));
+            ++last;
+            continue;
         }
+        const bool kept = last != _active.end() && !(now->first < last->first);
+        if (kept && last->second.entered) {
+            now->second.entered = true;
+            stays.push_back(now->first);
+        } else {
+            enters.push_back(now->first);
+        }
+        if (kept) ++last;
+        ++now;
     }
     std::swap(_active, current);
     Recycle(current);

@@ -37,6 +37,7 @@ struct BodyState {
     bool moved = false;           // teleported by the game since it joined the world
     Vec2 preStepVelocity;         // linear velocity the step started with
     Vec2 lastStepPosition;        // for bodies moved only by their transform
+    int stepsToMeasure = 0;       // a collider's own body: steps whose start still sees its last move
     bool hasMove = false, hasRotate = false;
     Vec2 moveTarget;
     float rotateTarget = 0;
@@ -101,6 +102,13 @@ public:
     void MarkBuildPending() { _buildPending = true; }
     // A body was moved, retyped or refiltered behind the world's back: the next step must run.
     void MarkTouched() { _worldTouched = true; }
+    // Something the overlap pass chooses its colliders by changed: fixtures, a body, its type, or a
+    // body moved by the game for the first time.
+    void MarkRolesChanged() { _rolesChanged = true; }
+    void MarkMoved(BodyState& b) {
+        if (!b.moved) _rolesChanged = true;
+        b.moved = true;
+    }
     void EnsureSynced(Collider2D& c);
     // Builds shapes and attachments still waiting, without looking at moved transforms.
     void SyncIfPending() {
@@ -140,7 +148,13 @@ private:
     PhysicsWorld();
     void Build(Collider2D& c);
     Rigidbody2D* TargetBody(Collider2D& c) const;
-    void SyncBody(BodyState& b, Transform& t, bool isStaticOwn);
+    // Moves the body to its transform when that changed since the last sync.
+    void SyncBody(BodyState& b, Transform& t, bool isStaticOwn) {
+        if (t.version() != b.syncedVersion && b.body) MoveToTransform(b, t, isStaticOwn);
+    }
+    void MoveToTransform(BodyState& b, Transform& t, bool isStaticOwn);
+    // The velocity each collider's own body starts the step with, from its moves since the last.
+    void MeasureOwnBodies(float dt);
     void GatherContacts(std::map<PairKey, PairRecord>& out);
     void OverlapPass(std::map<PairKey, PairRecord>& out);
     void Dispatch(std::map<PairKey, PairRecord>& current);
@@ -158,6 +172,11 @@ private:
     // Sorted by physics id, so every pass runs in creation order.
     std::vector<Collider2D*> _colliders;
     std::vector<Rigidbody2D*> _bodies;
+    // Colliders' own bodies moved lately: only their step-start velocity can change.
+    std::vector<BodyState*> _movedOwnBodies;
+    // The colliders the overlap pass starts from (in id order), chosen again after a role changed.
+    std::vector<Collider2D*> _overlapColliders;
+    bool _rolesChanged = true;
     std::map<PairKey, PairRecord> _active;
     std::map<PairKey, PairRecord> _current;  // the pairs of the step under way
     std::vector<std::map<PairKey, PairRecord>::node_type> _spare;

@@ -59,6 +59,7 @@ void Rigidbody2D::SetBodyType(RigidbodyType2D type) {
         b->SetTransform(b->GetPosition(), b->GetAngle());
         b->SetAwake(type != RigidbodyType2D::Static);
         PhysicsWorld::Get().MarkTouched();
+        PhysicsWorld::Get().MarkRolesChanged();
     }
 }
 
@@ -75,7 +76,7 @@ void Rigidbody2D::SetPosition(Vec2 p) {
         b->SetTransform(ToB2(p), b->GetAngle());
         PhysicsWorld::Get().MarkTouched();
         if (_type != RigidbodyType2D::Static) b->SetAwake(true);
-        _state->moved = true;
+        PhysicsWorld::Get().MarkMoved(*_state);
         _state->syncedVersion = transform().version();
         b2AABB box;
         box.lowerBound = ToB2(p) - b2Vec2(0.01f, 0.01f);
@@ -100,7 +101,7 @@ void Rigidbody2D::SetRotation(float degrees) {
         b->SetTransform(b->GetPosition(), degrees * MathUtil::Deg2Rad);
         PhysicsWorld::Get().MarkTouched();
         if (_type != RigidbodyType2D::Static) b->SetAwake(true);
-        _state->moved = true;
+        PhysicsWorld::Get().MarkMoved(*_state);
         _state->syncedVersion = transform().version();
     }
 }

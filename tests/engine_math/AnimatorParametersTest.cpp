@@ -66,5 +66,35 @@ TEST(AnimatorParameters, DampedFloatEasesTowardsItsTarget) {
     EXPECT_NEAR(p.GetFloat("Blend"), 1, 1e-3f);
 }
 
+TEST(AnimatorParameters, KeysReachTheNamedParameterOfEachStore) {
+    const AnimatorParameters::Key run("Run"), speed("RunSpeed"), punch("Punch"), unused("NeverSetAnywhere");
+    AnimatorParameters a, b;
+    EXPECT_FALSE(a.GetBool(run));
+    EXPECT_EQ(a.GetFloat(speed), 0);
+    a.SetBool(run, true);
+    a.SetFloat(speed, 0.75f);
+    EXPECT_TRUE(a.GetBool("Run"));
+    EXPECT_EQ(a.GetFloat("RunSpeed"), 0.75f);
+    EXPECT_TRUE(a.HasParameter("RunSpeed"));
+    // The same key in another store reads that store's values.
+    EXPECT_FALSE(b.GetBool(run));
+    EXPECT_FALSE(b.HasParameter("Run"));
+    b.SetFloat("RunSpeed", 2);
+    EXPECT_EQ(b.GetFloat(speed), 2);
+    EXPECT_EQ(a.GetFloat(speed), 0.75f);
+    EXPECT_FALSE(a.GetBool(unused));
+    EXPECT_FALSE(a.ConsumeTrigger(unused));
+    // A bool set by key keeps its change time like one set by name.
+    a.Advance(0.5f);
+    a.SetBool(run, true);
+    EXPECT_DOUBLE_EQ(a.SinceChanged("Run"), 0.5);
+    a.SetTrigger("Punch");
+    EXPECT_TRUE(a.ConsumeTrigger(punch));
+    EXPECT_FALSE(a.ConsumeTrigger(punch));
+    a.Clear();
+    EXPECT_FALSE(a.GetBool(run));
+    EXPECT_EQ(a.GetFloat(speed), 0);
+}
+
 } // namespace
 } // namespace engine

@@ -84,5 +84,35 @@ TEST_F(PhysicsTest, FullKinematicContactsCarryPoints) {
     EXPECT_NEAR(seen.relativeVelocity.x, 5, 1e-3f);
 }
 
+// A collider without a body, moved by its transform, comes in at the speed of its moves since the
+// step before: a step without a move shows it standing, moves between two steps add up.
+TEST_F(PhysicsTest, ColliderMovedByItsTransformBringsItsVelocity) {
+    GameObject* crate = Object("crate", {0, 0});
+    With<BoxCollider2D>(crate);
+    Body(crate, RigidbodyType2D::Dynamic)->SetConstraints(FreezeAll);
+    GameObject* pusher = Object("pusher", {-1.1f, 0});
+    auto* box = With<BoxCollider2D>(pusher);
+    auto moveBy = [&](float dx) { pusher->transform().Translate({dx, 0, 0}); };
+    auto seen = [&] {
+        const auto& all = pusher->GetComponent<Recorder>()->collisions;
+        return all.empty() ? -1.f : all.back().relativeVelocity.x;
+    };
+    Step();
+    moveBy(0.15f);
+    Step();
+    ASSERT_EQ(Count("pusher collision-enter crate"), 1);
+    EXPECT_NEAR(seen(), 0.15f / Dt, 1e-3f);
+    Step();
+    EXPECT_EQ(seen(), 0);
+    moveBy(0.02f);
+    (void)box->bounds();  // synced in the middle of the frame
+    moveBy(0.03f);
+    Step();
+    EXPECT_NEAR(seen(), 0.05f / Dt, 1e-3f);
+    Step();
+    EXPECT_EQ(seen(), 0);
+    EXPECT_EQ(Count("pusher collision-exit crate"), 0);
+}
+
 } // namespace
 } // namespace engine::testing_physics

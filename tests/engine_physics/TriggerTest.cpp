@@ -88,6 +88,34 @@ TEST_F(TriggerTest, ColliderMovedByItsTransformCrossesATrigger) {
     EXPECT_EQ(MoverEvents(), (std::vector<std::string>{"mover trigger-enter finish", "mover trigger-exit finish"}));
 }
 
+// A collider that stood still through many steps meets a still trigger once it starts to move,
+// however it comes to move: by its transform, by its static body, or after its dynamic body was
+// made kinematic.
+TEST_F(TriggerTest, AColliderThatStartsMovingLateStillMeetsAStillTrigger) {
+    enum class How { Transform, StaticBody, Retyped };
+    for (const How how : {How::Transform, How::StaticBody, How::Retyped}) {
+        World::Reset();
+        log.clear();
+        FinishLine("finish", 0);
+        GameObject* mover = Object("mover", {-1, 0});
+        With<CircleCollider2D>(mover)->SetRadius(0.25f);
+        Rigidbody2D* rb = nullptr;
+        if (how == How::StaticBody) rb = Body(mover, RigidbodyType2D::Static);
+        if (how == How::Retyped) rb = Body(mover, RigidbodyType2D::Dynamic);
+        Step(10);
+        if (how == How::Retyped) rb->SetBodyType(RigidbodyType2D::Kinematic);
+        for (int i = 1; i <= 40; ++i) {
+            const Vec2 at{-1 + 0.05f * float(i), 0};
+            if (how == How::Transform) mover->transform().SetPosition({at, 0});
+            else if (how == How::StaticBody) rb->SetPosition(at);
+            else rb->MovePosition(at);
+            Step();
+        }
+        EXPECT_EQ(MoverEvents(), (std::vector<std::string>{"mover trigger-enter finish", "mover trigger-exit finish"}))
+            << int(how);
+    }
+}
+
 TEST_F(TriggerTest, ExitOfOneTriggerComesBeforeEnterOfTheNextInTheSameStep) {
     FinishLine("a", 0);
     FinishLine("b", 0.5f);

@@ -31,12 +31,13 @@ void Racer::Anima(float) {
     auto* avatar = GetAvatar();
     auto* animator = avatar ? avatar->GetAnimator() : nullptr;
     if (!animator) return;
+    static const General::Common::Animator::Key run("Run"), runSpeed("RunSpeed");
     if (engine::MathUtil::Approximately(_speed, 0)) {
-        animator->SetBool("Run", false);
+        animator->SetBool(run, false);
         return;
     }
-    animator->SetFloat("RunSpeed", std::clamp(_speed * _ratio.speed, 0.f, 1.f));
-    animator->SetBool("Run", true);
+    animator->SetFloat(runSpeed, std::clamp(_speed * _ratio.speed, 0.f, 1.f));
+    animator->SetBool(run, true);
 }
 
 void Racer::SpeedCorrect(float dt) {
