@@ -91,10 +91,21 @@ void Canvas::SetSafeArea(Rect area) { SafeAreaOverride() = area; }
 void Canvas::ResetSafeArea() { SafeAreaOverride().reset(); }
 
 void Canvas::UpdateRootTransform() {
-    if (!isRootCanvas()) return;
+    if (isRootCanvas()) PlaceAsRoot();
+}
+
+void Canvas::PlaceAsRoot() {
     RectTransform& rt = rectTransform();
     const Vec2 screen = screenSize();
-    const float s = ScaleFor(screen, referenceResolution, matchWidthOrHeight);
+    // The screen and the canvas's reference rarely change: the last answer is kept.
+    struct Scale {
+        Vec2 screen{-1, -1}, reference{};
+        float match = 0, scale = 1;
+    };
+    static Scale last;
+    if (!(last.screen == screen) || !(last.reference == referenceResolution) || last.match != matchWidthOrHeight)
+        last = {screen, referenceResolution, matchWidthOrHeight, ScaleFor(screen, referenceResolution, matchWidthOrHeight)};
+    const float s = last.scale;
     rt.SetAnchors({0, 0}, {0, 0});
     rt.SetPivot({0.5f, 0.5f});
     rt.SetSizeDelta(screen / s);
