@@ -64,6 +64,17 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
+
+private:
+    // What an overlay was last placed for: on the same screen, with its rectangle untouched since
+    // (the transform's version and the fields as they were left), placing it again changes nothing.
+    struct Placed {
+        bool valid = false;
+        Vec2 screen{}, reference{}, sizeDelta{};
+        float match = 0;
+        unsigned version = 0;
+    };
+    Placed _placed;
 };
 
 // The pointer raycaster of a canvas: switch it off and the canvas's graphics get no pointers.
