@@ -91,10 +91,26 @@ void Canvas::SetSafeArea(Rect area) { SafeAreaOverride() = area; }
 void Canvas::ResetSafeArea() { SafeAreaOverride().reset(); }
 
 void Canvas::UpdateRootTransform() {
-    if (!isRootCanvas()) return;
+    if (isRootCanvas()) PlaceAsRoot();
+}
+
+void Canvas::PlaceAsRoot() {
     RectTransform& rt = rectTransform();
     const Vec2 screen = screenSize();
-    const float s = ScaleFor(screen, referenceResolution, matchWidthOrHeight);
+    const bool overlay = !(renderMode == RenderMode::ScreenSpaceCamera && worldCamera);
+    if (overlay && _placed.valid && _placed.screen == screen && _placed.reference == referenceResolution &&
+        _placed.match == matchWidthOrHeight && rt.version() == _placed.version && rt.anchorMin() == Vec2{} &&
+        rt.anchorMax() == Vec2{} && rt.pivot() == Vec2{0.5f, 0.5f} && rt.sizeDelta() == _placed.sizeDelta)
+        return;
+    // The screen and the canvas's reference rarely change: the last answer is kept.
+    struct Scale {
+        Vec2 screen{-1, -1}, reference{};
+        float match = 0, scale = 1;
+    };
+    static Scale last;
+    if (!(last.screen == screen) || !(last.reference == referenceResolution) || last.match != matchWidthOrHeight)
+        last = {screen, referenceResolution, matchWidthOrHeight, ScaleFor(screen, referenceResolution, matchWidthOrHeight)};
+    const float s = last.scale;
     rt.SetAnchors({0, 0}, {0, 0});
     rt.SetPivot({0.5f, 0.5f});
     rt.SetSizeDelta(screen / s);
@@ -112,6 +128,7 @@ void Canvas::UpdateRootTransform() {
     const Vec3 p = rt.position();
     if (p.x != pos.x || p.y != pos.y) rt.SetPosition({pos.x, pos.y, p.z});
     if (rt.localEulerAngles().z != 0) rt.SetRotation(0);
+    _placed = {overlay, screen, referenceResolution, rt.sizeDelta(), matchWidthOrHeight, rt.version()};
 }
 
 std::vector<Canvas*> Canvas::All() {

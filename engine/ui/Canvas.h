@@ -19,7 +19,7 @@ enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera };
 
 class Canvas : public UIBehaviour {
 public:
-    Kind uiKind() const override { return Kind::Canvas; }
+    Canvas() : UIBehaviour(Kind::Canvas) {}
     RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
     const EventCamera* worldCamera = nullptr;  // for ScreenSpaceCamera; none draws as an overlay
     void SetWorldCamera(CameraRef camera) { worldCamera = camera.get(); }
@@ -43,6 +43,8 @@ public:
 
     // Root canvases: size and place the rectangle for the current screen (done every frame).
     void UpdateRootTransform();
+    // The same for a canvas already known to be a root (the UI's frame pass has just looked).
+    void PlaceAsRoot();
 
     // The scale a canvas with this reference and match gets on a screen.
     static float ScaleFor(Vec2 screen, Vec2 reference, float match);
@@ -62,13 +64,24 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
+
+private:
+    // What an overlay was last placed for: on the same screen, with its rectangle untouched since
+    // (the transform's version and the fields as they were left), placing it again changes nothing.
+    struct Placed {
+        bool valid = false;
+        Vec2 screen{}, reference{}, sizeDelta{};
+        float match = 0;
+        unsigned version = 0;
+    };
+    Placed _placed;
 };
 
 // The pointer raycaster of a canvas: switch it off and the canvas's graphics get no pointers.
 // Only graphics whose nearest canvas has an enabled raycaster are hit.
 class GraphicRaycaster : public UIBehaviour {
 public:
-    Kind uiKind() const override { return Kind::Raycaster; }
+    GraphicRaycaster() : UIBehaviour(Kind::Raycaster) {}
     bool ignoreReversedGraphics = true;  // graphics turned to show their back are not hit
 };
 

@@ -8,7 +8,7 @@ namespace engine::ui {
 
 class CanvasGroup : public UIBehaviour, public ITweenColor {
 public:
-    Kind uiKind() const override { return Kind::CanvasGroup; }
+    CanvasGroup() : UIBehaviour(Kind::CanvasGroup) {}
     float alpha = 1;
     bool interactable = true;
     bool blocksRaycasts = true;

@@ -222,6 +222,7 @@ const PointerEventData* EventSystem::GetPointerData(int fingerId) {
 
 void EventSystem::Process() {
     if (!S().enabled) return;
+    if (Input::FrameEvents().empty() && Input::FrameScrolls().empty()) return;  // most frames
     // A copy: handlers may inject input for the next frame.
     const std::vector<PointerEvent> events = Input::FrameEvents();
     for (const PointerEvent& e : events) Handle(e);

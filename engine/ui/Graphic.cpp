@@ -70,6 +70,8 @@ void Graphic::StepFade(float dt) {
     if (t >= 1) _fadeDuration = 0;
 }
 
+bool Graphic::AnyCrossFade() { return !Fading().empty(); }
+
 void Graphic::StepCrossFades(float unscaledDelta) {
     auto list = Fading();
     for (auto& r : list)

@@ -63,7 +63,7 @@ struct UIDrawContext {
 
 class Graphic : public UIBehaviour, public ITweenColor {
 public:
-    Kind uiKind() const override { return Kind::Graphic; }
+    Graphic() : UIBehaviour(Kind::Graphic) {}
     Color color = Color::White();
     bool raycastTarget = true;
 
@@ -79,6 +79,8 @@ public:
     void CrossFadeAlpha(float alpha, float duration);
     // Steps running cross-fades; called once a frame by the UI.
     static void StepCrossFades(float unscaledDelta);
+    // Whether any cross-fade is listed (the UI steps them only then).
+    static bool AnyCrossFade();
 
     // The colour drawn: color x tint x group alpha (or the context's override colour).
     Color DrawColor(float groupAlpha) const;

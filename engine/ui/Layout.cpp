@@ -40,7 +40,10 @@ struct Pass {
     std::vector<LayoutInfo> infos;  // only the first `used` are this pass's; the rest keep their storage
     std::size_t used = 0;
     std::vector<Node> nodes;
-    std::vector<std::pair<const GameObject*, std::size_t>> index;  // sorted by object
+    unsigned serial = 0;  // stamped on the pass's rectangles
+    // Sorted by object, made only when a lookup misses its stamp (a nested pass re-stamped it).
+    std::vector<std::pair<const GameObject*, std::size_t>> index;
+    bool indexed = false;
 
     LayoutInfo& Next() {
         if (used == infos.size()) infos.emplace_back();
@@ -55,8 +58,19 @@ struct Pass {
 // The objects of the pass that is running (layout answers are looked up, not re-cast).
 Pass* g_pass = nullptr;
 
-const LayoutInfo& InfoOf(const GameObject& go, LayoutInfo& scratch) {
+void MakeIndex(Pass& pass) {
+    pass.indexed = true;
+    for (const Node& n : pass.nodes) pass.index.emplace_back(&n.transform->gameObject(), n.info);
+    std::sort(pass.index.begin(), pass.index.end(), [](const auto& a, const auto& b) {
+        return std::less<const GameObject*>()(a.first, b.first);
+    });
+}
+
+const LayoutInfo& InfoOf(const RectTransform& rt, LayoutInfo& scratch) {
+    const GameObject& go = rt.gameObject();
     if (g_pass) {
+        if (rt.layoutStamp().pass == g_pass->serial) return g_pass->infos[rt.layoutStamp().slot];
+        if (!g_pass->indexed) MakeIndex(*g_pass);
         auto& index = g_pass->index;
         auto it = std::lower_bound(index.begin(), index.end(), &go, [](const auto& e, const GameObject* key) {
             return std::less<const GameObject*>()(e.first, key);
@@ -70,7 +84,7 @@ const LayoutInfo& InfoOf(const GameObject& go, LayoutInfo& scratch) {
 
 float Property(const RectTransform& rt, float defaultValue, float (*get)(const ILayoutElement&)) {
     LayoutInfo scratch;
-    const LayoutInfo& info = InfoOf(rt.gameObject(), scratch);
+    const LayoutInfo& info = InfoOf(rt, scratch);
     float value = defaultValue;
     int maxPriority = INT_MIN;
     for (ILayoutElement* e : info.elements) {
@@ -96,11 +110,13 @@ void Sweep(Transform& t, Pass& pass, bool& anyController) {
     Collect(go, info);
     anyController = anyController || !info.controllers.empty();
     pass.nodes.push_back({&t, at});
+    if (auto* rt = RectTransform::Of(t)) rt->layoutStamp() = {pass.serial, at};
     for (auto* c : t.children()) Sweep(*c, pass, anyController);
 }
 
 std::vector<std::unique_ptr<Pass>> g_passes;
 std::size_t g_depth = 0;
+unsigned g_serial = 0;
 
 struct ControllerEntry {
     ILayoutController* controller;
@@ -153,7 +169,7 @@ float LayoutUtility::GetFlexibleSize(const RectTransform& rt, int axis) {
 
 bool LayoutUtility::IgnoresLayout(const RectTransform& rt) {
     LayoutInfo scratch;
-    return InfoOf(rt.gameObject(), scratch).ignores;
+    return InfoOf(rt, scratch).ignores;
 }
 
 ILayoutController::ILayoutController() { Controllers().push_back({this, nullptr, false}); }
@@ -162,21 +178,20 @@ ILayoutController::~ILayoutController() {
     std::erase_if(Controllers(), [this](const ControllerEntry& e) { return e.controller == this; });
 }
 
-void LayoutRebuilder::RebuildTree(Transform& root) {
-    if (!root.gameObject().activeInHierarchy()) return;
-    if (!ReachesController(root)) return;  // elements' answers matter only to controllers
+bool LayoutRebuilder::RebuildTree(Transform& root) {
+    if (!root.gameObject().activeInHierarchy()) return false;
+    if (!ReachesController(root)) return false;  // elements' answers matter only to controllers
     if (g_passes.size() <= g_depth) g_passes.push_back(std::make_unique<Pass>());
     Pass& pass = *g_passes[g_depth];
     pass.used = 0;
     pass.nodes.clear();
     pass.index.clear();
+    pass.indexed = false;
+    if (++g_serial == 0) ++g_serial;  // 0 is no pass
+    pass.serial = g_serial;
     bool anyController = false;
     Sweep(root, pass, anyController);
-    if (!anyController) return;  // elements' answers matter only to controllers
-    for (const Node& n : pass.nodes) pass.index.emplace_back(&n.transform->gameObject(), n.info);
-    std::sort(pass.index.begin(), pass.index.end(), [](const auto& a, const auto& b) {
-        return std::less<const GameObject*>()(a.first, b.first);
-    });
+    if (!anyController) return false;  // elements' answers matter only to controllers
     auto* saved = g_pass;
     g_pass = &pass;
     ++g_depth;  // a controller may rebuild another tree meanwhile
@@ -192,6 +207,7 @@ void LayoutRebuilder::RebuildTree(Transform& root) {
         for (ILayoutController* c : info(n).controllers) c->SetLayoutVertical();
     --g_depth;
     g_pass = saved;
+    return true;
 }
 
 } // namespace engine::ui

@@ -85,8 +85,8 @@ class LayoutRebuilder {
 public:
     // A full pass over the canvas tree that holds `rt` (or `rt`'s own tree without a canvas).
     static void ForceRebuildLayoutImmediate(RectTransform& rt);
-    // A full pass over one tree from its root.
-    static void RebuildTree(Transform& root);
+    // A full pass over one tree from its root; whether any controller ran.
+    static bool RebuildTree(Transform& root);
     // Kept for the call shape of screen code; the UI rebuilds every frame.
     static void MarkLayoutForRebuild(RectTransform&) {}
 };

@@ -8,13 +8,13 @@ namespace engine::ui {
 
 class Mask : public UIBehaviour {
 public:
-    Kind uiKind() const override { return Kind::Mask; }
+    Mask() : UIBehaviour(Kind::Mask) {}
     bool showMaskGraphic = true;
 };
 
 class RectMask2D : public UIBehaviour {
 public:
-    Kind uiKind() const override { return Kind::RectMask2D; }
+    RectMask2D() : UIBehaviour(Kind::RectMask2D) {}
 };
 
 } // namespace engine::ui

@@ -73,6 +73,13 @@ public:
     // Bumped when the size of this rectangle changes (layout and lists compare it).
     unsigned sizeVersion() const { Sync(); return _sizeVersion; }
 
+    // Where the running layout pass keeps this rectangle's answers, so looking them up is no search.
+    struct LayoutStamp {
+        unsigned pass = 0;
+        std::size_t slot = 0;
+    };
+    LayoutStamp& layoutStamp() const { return _layoutStamp; }
+
 protected:
     void OnParentChanged() override;
 
@@ -93,6 +100,7 @@ private:
     mutable RectTransform* _parentRect = nullptr;
     mutable bool _synced = false;
     mutable unsigned _sizeVersion = 1;
+    mutable LayoutStamp _layoutStamp;
 };
 
 } // namespace engine::ui

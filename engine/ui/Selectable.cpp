@@ -22,18 +22,28 @@ void Selectable::SetInteractable(bool on) {
     DoStateTransition(currentSelectionState(), false);
 }
 
+namespace {
+bool SameChain(const Transform* t, const std::vector<const Transform*>& chain) {
+    std::size_t i = 0;
+    for (; t; t = t->parent(), ++i)
+        if (i == chain.size() || chain[i] != t) return false;
+    return i == chain.size();
+}
+} // namespace
+
 bool Selectable::GroupsAllowInteraction() const {
-    const unsigned version = transform().version();
-    if (version != _groupsVersion || CanvasGroup::Epoch() != _groupsEpoch) {
+    if (CanvasGroup::Epoch() != _groupsEpoch || !SameChain(&transform(), _groupsChain)) {
         _groups.clear();
-        for (const Transform* t = &transform(); t; t = t->parent())
+        _groupsChain.clear();
+        for (const Transform* t = &transform(); t; t = t->parent()) {
+            _groupsChain.push_back(t);
             for (auto* g : t->gameObject().GetComponents<CanvasGroup>()) _groups.emplace_back(g);
-        _groupsVersion = version;
+        }
         _groupsEpoch = CanvasGroup::Epoch();
     }
     for (auto& r : _groups) {
         CanvasGroup* g = r.Get();
-        if (!g || !g->enabled()) continue;
+        if (!g || g->IsDestroying() || !g->enabled()) continue;
         if (!g->interactable) return false;
         if (g->ignoreParentGroups) break;
     }

@@ -59,9 +59,11 @@ protected:
 private:
     bool GroupsAllowInteraction() const;
     bool _interactable = true;
-    // The canvas groups above, cached until the hierarchy or the set of groups changes.
+    // The canvas groups above, cached until the chain of parents or the set of groups changes
+    // (moving the control keeps them).
     mutable std::vector<Ref<CanvasGroup>> _groups;
-    mutable unsigned _groupsVersion = 0, _groupsEpoch = 0;
+    mutable std::vector<const Transform*> _groupsChain;
+    mutable unsigned _groupsEpoch = 0;
     int _pointerDown = 0;  // fingers holding the control
     bool _hovered = false;
     SelectionState _shown = SelectionState::Normal;

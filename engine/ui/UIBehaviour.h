@@ -12,14 +12,15 @@ class ILayoutIgnorer;
 
 class UIBehaviour : public Behaviour {
 public:
-    UIBehaviour() { SetFamily(ComponentFamily::UI); }
+    UIBehaviour() : UIBehaviour(Kind::Other) {}
     // The component as a toolkit component, or null; no cast on the way.
     static UIBehaviour* Of(Component* c) {
         return c && c->family() == ComponentFamily::UI ? static_cast<UIBehaviour*>(c) : nullptr;
     }
 
     enum class Kind { Other, Canvas, Raycaster, CanvasGroup, Mask, RectMask2D, Graphic };
-    virtual Kind uiKind() const { return Kind::Other; }
+    // Kept in the object, so the walks that sort components by kind make no call.
+    Kind uiKind() const { return _kind; }
     // Active in the hierarchy and enabled.
     bool IsActive() const { return isActiveAndEnabled(); }
 
@@ -28,8 +29,12 @@ public:
     ILayoutController* layoutController() const;
     ILayoutIgnorer* layoutIgnorer() const;
 
+protected:
+    explicit UIBehaviour(Kind kind) : _kind(kind) { SetFamily(ComponentFamily::UI); }
+
 private:
     void ResolveRoles() const;
+    Kind _kind;
     mutable bool _rolesResolved = false;
     mutable ILayoutElement* _element = nullptr;
     mutable ILayoutController* _controller = nullptr;

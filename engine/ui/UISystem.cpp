@@ -40,7 +40,9 @@ Rect Intersect(Rect a, Rect b) {
 
 bool HasEnabledRaycaster(const GameObject& go) {
     for (auto& c : go.components())
-        if (auto* r = dynamic_cast<GraphicRaycaster*>(c.get()); r && !c->IsDestroying() && r->enabled()) return true;
+        if (auto* u = UIBehaviour::Of(c.get());
+            u && u->uiKind() == UIBehaviour::Kind::Raycaster && !c->IsDestroying() && u->enabled())
+            return true;
     return false;
 }
 
@@ -174,15 +176,15 @@ bool OffScreen(const DrawItem& item, Rect screen) {
            r.y - margin > area.yMax();
 }
 
+void CanvasesAndLayout();
+
 void InputHook() {
-    UISystem::UpdateCanvases();
-    UISystem::LayoutAll();
+    CanvasesAndLayout();
     EventSystem::Process();
 }
 
 void RenderHook() {
-    UISystem::UpdateCanvases();
-    UISystem::LayoutAll();
+    CanvasesAndLayout();
     if (Graphics::IsDrawing()) UISystem::DrawAll(*Graphics::canvas());
 }
 
@@ -193,7 +195,9 @@ void UISystem::Install() {
     if (installed) return;
     installed = true;
     World::AddHook(Phase::Input, InputHook, 100);
-    World::AddHook(Phase::Tweens, [] { Graphic::StepCrossFades(Time::unscaledDeltaTime()); }, 100);
+    World::AddHook(Phase::Tweens, [] {
+        if (Graphic::AnyCrossFade()) Graphic::StepCrossFades(Time::unscaledDeltaTime());
+    }, 100);
     // After world renderers, so the UI draws over the game.
     World::AddHook(Phase::Render, RenderHook, 1000);
     World::AddHook(Phase::Reset, [] {
@@ -241,6 +245,28 @@ void UISystem::LayoutAll() {
         LayoutRebuilder::RebuildTree(c->transform());
     }
 }
+
+namespace {
+// UpdateCanvases then LayoutAll with one look at which canvases are active roots: placing root
+// rectangles changes neither, and only a layout pass that ran controllers (which may do anything)
+// makes the rest be looked at again, as LayoutAll would.
+void CanvasesAndLayout() {
+    CanvasList canvases;
+    static std::vector<char> roots;  // per canvas: active, enabled and a root
+    roots.clear();
+    for (Canvas* c : *canvases) {
+        const bool root = c->isActiveAndEnabled() && c->isRootCanvas();
+        roots.push_back(root);
+        if (root && RectTransform::Of(c->transform())) c->PlaceAsRoot();
+    }
+    bool stale = false;
+    for (std::size_t i = 0; i < (*canvases).size(); ++i) {
+        Canvas* c = (*canvases)[i];
+        if (stale ? !c->isActiveAndEnabled() || !c->isRootCanvas() : !roots[i]) continue;
+        stale = LayoutRebuilder::RebuildTree(c->transform()) || stale;
+    }
+}
+} // namespace
 
 std::span<const DrawLayer> UISystem::DrawListNow() {
     static std::vector<DrawLayer> layers;

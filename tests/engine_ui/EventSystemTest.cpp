@@ -281,6 +281,22 @@ TEST_F(EventSystemTest, CanvasGroupBlocksRaycastsAndInteraction) {
     EXPECT_TRUE(CanvasGroup::AllowsInteraction(btnRt->gameObject()));
 }
 
+// A control obeys the groups of its new parents once its branch moves, though no group changed.
+TEST_F(EventSystemTest, ControlFollowsTheGroupsOfItsNewParents) {
+    auto* locked = MakeAt("locked", &canvas->transform(), {500, 500}, {400, 400});
+    locked->gameObject().AddComponent<CanvasGroup>()->interactable = false;
+    auto* panel = MakeAt("panel", &canvas->transform(), {1200, 500}, {400, 400});
+    auto* btnRt = MakeRect("button", panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {200, 200});
+    btnRt->gameObject().AddComponent<ui::Image>();
+    auto* button = btnRt->gameObject().AddComponent<Button>();
+    Frame();
+    EXPECT_TRUE(button->IsInteractable());
+    panel->SetParent(locked);
+    EXPECT_FALSE(button->IsInteractable());
+    panel->SetParent(&canvas->transform());
+    EXPECT_TRUE(button->IsInteractable());
+}
+
 TEST_F(EventSystemTest, InactiveAndNonTargetGraphicsAreNotHit) {
     auto* a = MakeRecorder("a", {500, 500});
     a->GetComponent<Graphic>()->raycastTarget = false;

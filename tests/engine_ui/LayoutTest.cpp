@@ -208,3 +208,58 @@ TEST_F(UiTest, RebuildsReachOnlyLiveEnabledGroupsUnderActiveObjects) {
     engine::World::DestroyImmediate(g);
     EXPECT_FALSE(rebuilt()) << "destroyed";
 }
+
+namespace {
+// A controller that lays out a part of its own tree again in the middle of the pass.
+struct NestedRebuild : UIBehaviour, ILayoutController {
+    Transform* part = nullptr;
+    void SetLayoutHorizontal() override {
+        if (part) LayoutRebuilder::RebuildTree(*part);
+    }
+    void SetLayoutVertical() override {}
+};
+
+// Switches a component off the first time it lays out.
+struct SwitchOff : UIBehaviour, ILayoutController {
+    Behaviour* target = nullptr;
+    void SetLayoutHorizontal() override {
+        if (target) target->SetEnabled(false);
+        target = nullptr;
+    }
+    void SetLayoutVertical() override {}
+};
+} // namespace
+
+// A pass nested inside another over part of the same tree leaves the outer pass its own answers.
+TEST_F(UiTest, NestedRebuildOfAPartKeepsTheOuterPassAnswers) {
+    auto* col = MakeRect("col", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 1}, {}, {600, 400});
+    auto* group = col->gameObject().AddComponent<VerticalLayoutGroup>();
+    group->childForceExpandHeight = false;
+    Child(col, 100, 40);
+    auto* inner = MakeRect("inner", col);
+    inner->gameObject().AddComponent<HorizontalLayoutGroup>()->childForceExpandHeight = false;
+    Child(inner, 100, 30);
+    Child(inner, 100, 50);
+    auto* last = Child(col, 100, 20);
+    col->gameObject().AddComponent<NestedRebuild>()->part = inner;
+    LayoutRebuilder::RebuildTree(*col);
+    EXPECT_NEAR(inner->rect().height, 50, 1e-3f);
+    EXPECT_NEAR(Top(col) - Top(last), 90, 1e-3f);
+}
+
+// A canvas that a layout pass earlier in the frame switched off is not laid out after it.
+TEST_F(UiTest, CanvasSwitchedOffByAnEarlierLayoutIsNotLaidOut) {
+    auto* first = MakeCanvas("first");
+    auto* second = MakeCanvas("second", 1);
+    auto* row = MakeRect("row", &second->transform(), {0, 1}, {0, 1}, {0, 1}, {}, {1000, 100});
+    row->gameObject().AddComponent<HorizontalLayoutGroup>()->childForceExpandWidth = false;
+    Child(row, 100, 40);
+    auto* b = Child(row, 200, 40);
+    Frame();
+    const Vec2 moved = b->anchoredPosition() + Vec2{500, 0};
+    b->SetAnchoredPosition(moved);
+    first->gameObject().AddComponent<SwitchOff>()->target = second;
+    Frame();
+    EXPECT_FALSE(second->enabled());
+    EXPECT_EQ(b->anchoredPosition(), moved);
+}

@@ -1,4 +1,7 @@
 #include <cmath>
+#include <functional>
+#include <utility>
+#include <vector>
 
 #include "UiTestSupport.h"
 #include "engine/ui/RectTransformUtility.h"
@@ -145,6 +148,42 @@ TEST_F(UiTest, CameraCanvasConvertsThroughItsCamera) {
     Vec2 local;
     ASSERT_TRUE(RectTransformUtility::ScreenPointToLocalPointInRectangle(*rt, {1060, 540}, &cam, local));
     ExpectNear(local, {100, 0}, 1e-2f);
+}
+
+// A root canvas is placed again at the next frame after anything moved its rectangle or the
+// screen changed, though an untouched one is left as it is.
+TEST_F(UiTest, RootCanvasIsPlacedAgainAfterItsRectangleOrTheScreenChanges) {
+    Canvas* c = MakeCanvas();
+    RectTransform& rt = c->rectTransform();
+    auto* holder = MakeRect("holder", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {300, 300});
+    auto placed = [&](Vec2 screen, float s) {
+        ExpectNear(rt.sizeDelta(), screen / s, 1e-3f);
+        ExpectNear(rt.position().xy(), screen / 2, 1e-3f);
+        ExpectNear(rt.scale(), {s, s}, 1e-5f);
+        EXPECT_EQ(rt.anchorMin(), (Vec2{0, 0}));
+        EXPECT_EQ(rt.pivot(), (Vec2{0.5f, 0.5f}));
+        EXPECT_EQ(rt.rotation(), 0);
+    };
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"size", [&] { rt.SetSizeDelta({10, 10}); }},
+        {"anchors", [&] { rt.SetAnchors({0, 0}, {1, 1}); }},
+        {"pivot", [&] { rt.SetPivot({0, 0}); }},
+        {"position", [&] { rt.SetPosition({5, 5, 0}); }},
+        {"scale", [&] { rt.SetScale({2, 2}); }},
+        {"rotation", [&] { rt.SetRotation(30); }},
+        {"parent", [&] { rt.SetParent(holder, false); }},
+        {"parent moved", [&] { holder->SetAnchoredPosition({-200, 50}); }},
+    };
+    Frame();
+    for (const auto& [name, change] : changes) {
+        SCOPED_TRACE(name);
+        change();
+        Frame();
+        placed({1920, 1080}, 1);
+    }
+    Input::SetScreenSize({960, 540});
+    Frame();
+    placed({960, 540}, 0.5f);
 }
 
 TEST_F(UiTest, SafeAreaDefaultsToTheScreenAndCanBeSet) {
