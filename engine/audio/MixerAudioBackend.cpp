@@ -1,12 +1,16 @@
 // SDL2_mixer backend: every playback is one mixer channel playing a chunk converted from the clip.
 // SDL_mixer has no pitch control, so a pitched playback plays a copy resampled at that pitch.
 // A clip not rendered yet renders on a worker at its first start and sounds when that is done.
+// The mixer library is opened when the backend opens: a headless run never starts it, and its
+// codec and synthesiser libraries made a third of every launch's start-up.
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -20,17 +24,56 @@ namespace {
 constexpr int kFirstChannels = 32;
 constexpr int kMaxChannels = 256;
 
+// The mixer's functions this backend calls.
+#define FROLIX_MIXER_FUNCTIONS(X)                                                                          \
+    X(HaltChannel) X(FreeChunk) X(CloseAudio) X(OpenAudioDevice) X(QuerySpec) X(AllocateChannels) X(Volume) \
+    X(Pause) X(Resume) X(QuickLoad_RAW) X(PlayChannel) X(Playing) X(GetChunk)
+
+struct MixerLibrary {
+#define FROLIX_MIXER_POINTER(name) decltype(&::Mix_##name) name = nullptr;
+    FROLIX_MIXER_FUNCTIONS(FROLIX_MIXER_POINTER)
+#undef FROLIX_MIXER_POINTER
+};
+
+// The library's functions, or null when it is missing or lacks one (logged once).
+const MixerLibrary* Mixer() {
+    static const MixerLibrary* loaded = []() -> const MixerLibrary* {
+        void* lib = ::dlopen("libSDL2_mixer-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+        if (!lib) {
+            Log::Warningf("Audio: cannot load the mixer library ({}); sound is off", ::dlerror());
+            return nullptr;
+        }
+        static MixerLibrary m;
+        const char* missing = nullptr;
+        const auto find = [&](auto& fn, const char* symbol) {
+            fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(::dlsym(lib, symbol));
+            if (!fn && !missing) missing = symbol;
+        };
+#define FROLIX_MIXER_FIND(name) find(m.name, "Mix_" #name);
+        FROLIX_MIXER_FUNCTIONS(FROLIX_MIXER_FIND)
+#undef FROLIX_MIXER_FIND
+        if (!missing) return &m;
+        Log::Warningf("Audio: the mixer library has no {}; sound is off", missing);
+        return nullptr;
+    }();
+    return loaded;
+}
+
+
 class MixerAudioBackend final : public AudioBackend {
 public:
     ~MixerAudioBackend() override {
-        Mix_HaltChannel(-1);
-        for (auto& [key, c] : _chunks) Mix_FreeChunk(c.chunk);
-        for (auto& s : _subChunks) Mix_FreeChunk(s.chunk);
-        Mix_CloseAudio();
+        if (!_mix) return;
+        _mix->HaltChannel(-1);
+        for (auto& [key, c] : _chunks) _mix->FreeChunk(c.chunk);
+        for (auto& s : _subChunks) _mix->FreeChunk(s.chunk);
+        _mix->CloseAudio();
         if (_ownsSubsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 
     bool Open() {
+        _mix = Mixer();
+        if (!_mix) return false;
         if (!SDL_WasInit(SDL_INIT_AUDIO)) {
             if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
                 Log::Warningf("Audio: no audio device ({}); sound is off", SDL_GetError());
@@ -39,15 +82,15 @@ public:
             _ownsSubsystem = true;
         }
         // No format changes allowed: SDL converts for the device, and we write one layout.
-        if (Mix_OpenAudioDevice(44100, AUDIO_S16SYS, 2, 1024, nullptr, 0) != 0) {
+        if (_mix->OpenAudioDevice(44100, AUDIO_S16SYS, 2, 1024, nullptr, 0) != 0) {
             Log::Warningf("Audio: cannot open the mixer ({}); sound is off", Mix_GetError());
             if (_ownsSubsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
             _ownsSubsystem = false;
             return false;
         }
         Uint16 format = 0;
-        Mix_QuerySpec(&_rate, &format, &_channels);
-        _owner.assign(std::size_t(Mix_AllocateChannels(kFirstChannels)), 0);
+        _mix->QuerySpec(&_rate, &format, &_channels);
+        _owner.assign(std::size_t(_mix->AllocateChannels(kFirstChannels)), 0);
         _looping.assign(_owner.size(), false);
         return true;
     }
@@ -74,7 +117,7 @@ public:
         if (Forget(id)) return;
         int ch = Channel(id);
         if (ch < 0) return;
-        Mix_HaltChannel(ch);
+        _mix->HaltChannel(ch);
         Release(id, ch);
     }
 
@@ -83,13 +126,13 @@ public:
         int ch = Channel(id);
         if (ch < 0) return;
         // A loop that the game turned off while it played would go on in the mixer.
-        if (_looping[std::size_t(ch)]) Mix_HaltChannel(ch);
+        if (_looping[std::size_t(ch)]) _mix->HaltChannel(ch);
         Release(id, ch);
     }
 
     void SetVolume(PlaybackId id, float volume) override {
         if (Waiting* w = WaitingFor(id)) w->start.volume = volume;
-        else if (int ch = Channel(id); ch >= 0) Mix_Volume(ch, ToMixVolume(volume));
+        else if (int ch = Channel(id); ch >= 0) _mix->Volume(ch, ToMixVolume(volume));
     }
 
     void SetPaused(PlaybackId id, bool paused) override {
@@ -99,8 +142,8 @@ public:
         }
         int ch = Channel(id);
         if (ch < 0) return;
-        if (paused) Mix_Pause(ch);
-        else Mix_Resume(ch);
+        if (paused) _mix->Pause(ch);
+        else _mix->Resume(ch);
     }
 
     void Update() override {
@@ -117,12 +160,12 @@ public:
         }
         std::erase_if(_subChunks, [this](const SubChunk& s) {
             if (IsSounding(s.chunk)) return false;
-            Mix_FreeChunk(s.chunk);
+            _mix->FreeChunk(s.chunk);
             return true;
         });
         for (auto it = _chunks.begin(); it != _chunks.end();) {
             if (it->second.clip.expired() && !IsSounding(it->second.chunk)) {
-                Mix_FreeChunk(it->second.chunk);
+                _mix->FreeChunk(it->second.chunk);
                 it = _chunks.erase(it);
             } else {
                 ++it;
@@ -154,7 +197,7 @@ private:
             const std::size_t frame = sizeof(Sint16) * std::size_t(_channels);
             std::size_t skip = std::size_t(double(s.time) / s.clip->Length() * double(chunk->alen / frame)) * frame;
             if (skip >= chunk->alen) return;
-            chunk = Mix_QuickLoad_RAW(chunk->abuf + skip, Uint32(chunk->alen - skip));
+            chunk = _mix->QuickLoad_RAW(chunk->abuf + skip, Uint32(chunk->alen - skip));
             if (!chunk) return;
             _subChunks.push_back({chunk, s.clip});
         }
@@ -164,8 +207,8 @@ private:
             _warnedFull = true;
             return;
         }
-        Mix_Volume(ch, ToMixVolume(s.volume));
-        if (Mix_PlayChannel(ch, chunk, s.loop ? -1 : 0) < 0) return;
+        _mix->Volume(ch, ToMixVolume(s.volume));
+        if (_mix->PlayChannel(ch, chunk, s.loop ? -1 : 0) < 0) return;
         _owner[std::size_t(ch)] = s.id;
         _looping[std::size_t(ch)] = s.loop;
         _channelOf[s.id] = ch;
@@ -203,7 +246,7 @@ private:
             Sint16 v = Sint16(std::lround(s * 32767.0f));
             for (int k = 0; k < _channels; ++k) c.pcm[f * std::size_t(_channels) + std::size_t(k)] = v;
         }
-        c.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(c.pcm.data()), Uint32(c.pcm.size() * sizeof(Sint16)));
+        c.chunk = _mix->QuickLoad_RAW(reinterpret_cast<Uint8*>(c.pcm.data()), Uint32(c.pcm.size() * sizeof(Sint16)));
         if (!c.chunk) {
             Log::Warningf("Audio: cannot make a mixer chunk for \"{}\" ({})", clip->Name(), Mix_GetError());
             return nullptr;
@@ -214,22 +257,22 @@ private:
 
     bool IsSounding(Mix_Chunk* chunk) const {
         for (int ch = 0; ch < int(_owner.size()); ++ch)
-            if (Mix_Playing(ch) && Mix_GetChunk(ch) == chunk) return true;
+            if (_mix->Playing(ch) && _mix->GetChunk(ch) == chunk) return true;
         return false;
     }
 
     int FreeChannel() {
         for (int ch = 0; ch < int(_owner.size()); ++ch)
-            if (_owner[std::size_t(ch)] == 0 && !Mix_Playing(ch)) return ch;
+            if (_owner[std::size_t(ch)] == 0 && !_mix->Playing(ch)) return ch;
         // The bookkeeping may still count a sound the device has already played out.
         for (int ch = 0; ch < int(_owner.size()); ++ch)
-            if (!Mix_Playing(ch)) {
+            if (!_mix->Playing(ch)) {
                 _channelOf.erase(_owner[std::size_t(ch)]);
                 return ch;
             }
         if (int(_owner.size()) >= kMaxChannels) return -1;
         int first = int(_owner.size());
-        int now = Mix_AllocateChannels(std::min(kMaxChannels, first * 2));
+        int now = _mix->AllocateChannels(std::min(kMaxChannels, first * 2));
         _owner.resize(std::size_t(now), 0);
         _looping.resize(std::size_t(now), false);
         return now > first ? first : -1;
@@ -247,6 +290,7 @@ private:
         _channelOf.erase(id);
     }
 
+    const MixerLibrary* _mix = nullptr;
     int _rate = 44100, _channels = 2;
     bool _ownsSubsystem = false, _warnedFull = false;
     std::vector<PlaybackId> _owner;
