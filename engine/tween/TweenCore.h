@@ -86,8 +86,9 @@ public:
     // The span a nested tween takes in its sequence: delay plus its loops (forever counts once).
     double NestedLength() const;
     float EaseValue(float t) const;
-    // False once the target or a linked object is destroyed (or asked to be).
-    bool LinksAlive() const;
+    // False once the target or a linked object is destroyed (or asked to be). Asked every step:
+    // the links are looked at only when some object's life has changed since they were last.
+    bool LinksAlive() const { return Object::LifeChanges() == _linksAliveAt || CheckLinks(); }
     void Link(const Object* object);
     const Core* Root() const;
 
@@ -117,8 +118,11 @@ protected:
 
 private:
     void PlayLoop(int loop, double localFrom, double localTo, bool callbacks);
-    int LoopIndex(double position) const;
+    int LoopIndex(double position, double full) const;
+    bool CheckLinks() const;
     int _inGoTo = 0;
+    // Object::LifeChanges when the links were last found alive.
+    mutable std::uint64_t _linksAliveAt = ~std::uint64_t(0);
     std::function<void()> _deferred;  // a control call made from inside this tween's own step
 };
 
@@ -165,6 +169,8 @@ protected:
 private:
     void Forward(double from, double to, bool callbacks);
     void Backward(double from, double to);
+    // The times a step stops at, kept between steps so that a step allocates nothing.
+    std::vector<double> _stops;
 };
 
 // Value arithmetic shared by the value plugins.
@@ -223,6 +229,8 @@ struct ValuePlugin : Plugin {
 
 // Registers a new top-level tween with the frame loop and returns it.
 void Register(const std::shared_ptr<Core>& core);
+// A tween killed or nested leaves the frame loop: the next purge asks whether one did since the last.
+bool TakeLeftLoop();
 
 } // namespace tween_detail
 } // namespace engine
