@@ -17,6 +17,20 @@ constexpr double Snap = 1e-6;
 
 bool leftLoop = false;
 
+// Lists of the times a sequence's step stops at, kept between steps so that a step allocates
+// nothing; one per sequence stepping at once (a nested one runs inside its parent's step).
+std::vector<std::vector<double>> spareStops;
+
+std::vector<double> TakeStops() {
+    if (spareStops.empty()) return {};
+    std::vector<double> v = std::move(spareStops.back());
+    spareStops.pop_back();
+    v.clear();
+    return v;
+}
+
+void GiveStops(std::vector<double>&& v) { spareStops.push_back(std::move(v)); }
+
 struct Depth {
     int& n;
     explicit Depth(int& v) : n(v) { ++n; }
@@ -28,16 +42,6 @@ struct Depth {
 Core::Core(bool sequence) : isSequence(sequence) {}
 
 bool TakeLeftLoop() { return std::exchange(leftLoop, false); }
-
-double Core::FullDuration() const {
-    if (duration <= 0) return 0;
-    if (loops < 0) return std::numeric_limits<double>::infinity();
-    return duration * std::max(1, loops);
-}
-
-double Core::NestedLength() const {
-    return delay + (duration <= 0 ? 0 : duration * std::max(1, loops));
-}
 
 float Core::EaseValue(float t) const {
     if (easeFn) return easeFn(t);
@@ -263,6 +267,7 @@ bool SequenceCore::Accepts(const std::shared_ptr<Core>& child, const char* op) c
 }
 
 void SequenceCore::Add(Item item, bool front) {
+    if (items.empty()) items.reserve(4);  // most sequences hold a few steps: one allocation
     auto pos = front ? std::lower_bound(items.begin(), items.end(), item.at,
                                         [](const Item& i, double at) { return i.at < at; })
                      : std::upper_bound(items.begin(), items.end(), item.at,
@@ -299,9 +304,7 @@ void SequenceCore::PlaySpan(double from, double to, int, bool callbacks) {
 
 void SequenceCore::Forward(double from, double to, bool callbacks) {
     // Stop at every start, end and callback in between so that events keep their time order.
-    // Taken out of the member while in use: a callback may step this sequence again.
-    std::vector<double> stops = std::move(_stops);
-    stops.clear();
+    std::vector<double> stops = TakeStops();
     for (auto& i : items) {
         if (i.at > from && i.at < to) stops.push_back(i.at);
         double end = i.at + i.length;
@@ -324,12 +327,11 @@ void SequenceCore::Forward(double from, double to, bool callbacks) {
         }
         if (killed) break;
     }
-    _stops = std::move(stops);
+    GiveStops(std::move(stops));
 }
 
 void SequenceCore::Backward(double from, double to) {
-    std::vector<double> stops = std::move(_stops);
-    stops.clear();
+    std::vector<double> stops = TakeStops();
     for (auto& i : items) {
         if (i.at > to && i.at < from) stops.push_back(i.at);
         double end = i.at + i.length;
@@ -350,7 +352,7 @@ void SequenceCore::Backward(double from, double to) {
         }
         if (killed) break;
     }
-    _stops = std::move(stops);
+    GiveStops(std::move(stops));
 }
 
 void SequenceCore::BeginLoop() { RenderStart(); }

@@ -1,8 +1,10 @@
 #pragma once
 // Inside the tween handles: the shared state every Tween handle points at, the plugins that read
 // and write animated values, and the sequence's timeline. Game code uses Tween.h.
+#include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -82,9 +84,13 @@ public:
     const bool isSequence;
 
     // Loops included; infinite loops give +infinity.
-    double FullDuration() const;
+    double FullDuration() const {
+        if (duration <= 0) return 0;
+        if (loops < 0) return std::numeric_limits<double>::infinity();
+        return duration * std::max(1, loops);
+    }
     // The span a nested tween takes in its sequence: delay plus its loops (forever counts once).
-    double NestedLength() const;
+    double NestedLength() const { return delay + (duration <= 0 ? 0 : duration * std::max(1, loops)); }
     float EaseValue(float t) const;
     // False once the target or a linked object is destroyed (or asked to be). Asked every step:
     // the links are looked at only when some object's life has changed since they were last.
@@ -169,8 +175,6 @@ protected:
 private:
     void Forward(double from, double to, bool callbacks);
     void Backward(double from, double to);
-    // The times a step stops at, kept between steps so that a step allocates nothing.
-    std::vector<double> _stops;
 };
 
 // Value arithmetic shared by the value plugins.
