@@ -1,6 +1,7 @@
 #pragma once
 // Base of everything that lives in the world, and Ref<T>: a handle that reads null once its
 // object is gone. Callbacks that can outlive their object hold a Ref, never a raw pointer.
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -24,14 +25,30 @@ public:
     // Shared token that lives exactly as long as the object.
     const std::shared_ptr<Object*>& LifeToken() const { return _life; }
 
+    // Moves whenever any object is asked to be destroyed or is freed: objects found alive and
+    // not destroying are still so while it stands still.
+    static std::uint64_t LifeChanges() { return s_lifeChanges.load(std::memory_order_relaxed); }
+
 protected:
     std::string _name;
 
 private:
     friend class World;
     friend struct WorldInternal;
+    // A flag whose every setting moves LifeChanges.
+    struct DestroyFlag {
+        bool on = false;
+        DestroyFlag& operator=(bool v) {
+            on = v;
+            s_lifeChanges.fetch_add(1, std::memory_order_relaxed);
+            return *this;
+        }
+        operator bool() const { return on; }
+    };
+    inline static std::atomic<std::uint64_t> s_lifeChanges{0};
+
     std::uint64_t _id;
-    bool _destroying = false;
+    DestroyFlag _destroying;
     std::shared_ptr<Object*> _life;
 };
 

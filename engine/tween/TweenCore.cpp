@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "engine/base/Log.h"
 
@@ -14,6 +15,22 @@ constexpr int MaxLoopsPerStep = 100;
 // Frame times summed in floating point land a hair short of an end or a loop boundary.
 constexpr double Snap = 1e-6;
 
+bool leftLoop = false;
+
+// Lists of the times a sequence's step stops at, kept between steps so that a step allocates
+// nothing; one per sequence stepping at once (a nested one runs inside its parent's step).
+std::vector<std::vector<double>> spareStops;
+
+std::vector<double> TakeStops() {
+    if (spareStops.empty()) return {};
+    std::vector<double> v = std::move(spareStops.back());
+    spareStops.pop_back();
+    v.clear();
+    return v;
+}
+
+void GiveStops(std::vector<double>&& v) { spareStops.push_back(std::move(v)); }
+
 struct Depth {
     int& n;
     explicit Depth(int& v) : n(v) { ++n; }
@@ -24,15 +41,7 @@ struct Depth {
 
 Core::Core(bool sequence) : isSequence(sequence) {}
 
-double Core::FullDuration() const {
-    if (duration <= 0) return 0;
-    if (loops < 0) return std::numeric_limits<double>::infinity();
-    return duration * std::max(1, loops);
-}
-
-double Core::NestedLength() const {
-    return delay + (duration <= 0 ? 0 : duration * std::max(1, loops));
-}
+bool TakeLeftLoop() { return std::exchange(leftLoop, false); }
 
 float Core::EaseValue(float t) const {
     if (easeFn) return easeFn(t);
@@ -42,15 +51,19 @@ float Core::EaseValue(float t) const {
     return EvaluateEase(e, t, easeParams);
 }
 
-bool Core::LinksAlive() const {
-    // Checked every frame for every tween: a look at the token, no lock of it (main thread only).
+bool Core::CheckLinks() const {
+    const std::uint64_t changes = Object::LifeChanges();
     for (const LinkedObject& l : links)
         if (l.life.expired() || l.object->IsDestroying()) return false;
+    _linksAliveAt = changes;
     return true;
 }
 
 void Core::Link(const Object* object) {
-    if (object) links.push_back({object->LifeToken(), object});
+    if (!object) return;
+    if (links.empty()) links.reserve(2);  // the target and an owner
+    links.push_back({object->LifeToken(), object});
+    _linksAliveAt = ~std::uint64_t(0);
 }
 
 const Core* Core::Root() const {
@@ -59,10 +72,13 @@ const Core* Core::Root() const {
     return c;
 }
 
-int Core::LoopIndex(double position) const {
-    double full = FullDuration();
+int Core::LoopIndex(double position, double full) const {
     if (std::isfinite(full) && position >= full) return std::max(1, loops) - 1;
-    double k = std::floor((position + Snap) / duration);
+    // Inside the first loop the quotient below rounds under 1 exactly when the sum is under the
+    // duration, so most steps need no division.
+    const double sum = position + Snap;
+    if (sum < duration) return 0;
+    double k = std::floor(sum / duration);
     return k > double(std::numeric_limits<int>::max() - 1) ? std::numeric_limits<int>::max() - 1 : int(k);
 }
 
@@ -113,8 +129,8 @@ void Core::GoTo(double to, bool callbacks, bool completeCallback) {
             reachedEnd = true;
         } else {
             reachedEnd = std::isfinite(full) && pos >= full;
-            int k = LoopIndex(prevPos);
-            const int last = LoopIndex(pos);
+            int k = LoopIndex(prevPos, full);
+            const int last = LoopIndex(pos, full);
             double from = prevPos - double(k) * duration;
             if (last - k > MaxLoopsPerStep) {
                 int skip = (last - k - 2) & ~1;  // even, so a yoyo keeps its direction
@@ -165,6 +181,7 @@ void Core::Kill(bool fireOnKill) {
     if (killed) return;
     killed = true;
     playing = false;
+    leftLoop = true;
     ForEachChild([&](Core& c) { c.Kill(fireOnKill); });
     if (fireOnKill && onKill) onKill();
 }
@@ -173,6 +190,7 @@ void Core::DieSilently() {
     if (killed) return;
     killed = true;
     playing = false;
+    leftLoop = true;
     ForEachChild([](Core& c) { c.DieSilently(); });
 }
 
@@ -184,7 +202,7 @@ void Core::Complete() {
     }
     if (std::isinf(FullDuration())) {
         // Forever: finish the running loop and stop there.
-        loops = LoopIndex(std::max(0.0, elapsed - delay)) + 1;
+        loops = LoopIndex(std::max(0.0, elapsed - delay), FullDuration()) + 1;
     }
     GoTo(delay + FullDuration(), true, true);
 }
@@ -249,11 +267,15 @@ bool SequenceCore::Accepts(const std::shared_ptr<Core>& child, const char* op) c
 }
 
 void SequenceCore::Add(Item item, bool front) {
+    if (items.empty()) items.reserve(4);  // most sequences hold a few steps: one allocation
     auto pos = front ? std::lower_bound(items.begin(), items.end(), item.at,
                                         [](const Item& i, double at) { return i.at < at; })
                      : std::upper_bound(items.begin(), items.end(), item.at,
                                         [](double at, const Item& i) { return at < i.at; });
-    if (item.child) item.child->parent = this;
+    if (item.child) {
+        item.child->parent = this;
+        leftLoop = true;
+    }
     duration = std::max(duration, item.at + item.length);
     lastAt = item.at;
     items.insert(pos, std::move(item));
@@ -282,7 +304,7 @@ void SequenceCore::PlaySpan(double from, double to, int, bool callbacks) {
 
 void SequenceCore::Forward(double from, double to, bool callbacks) {
     // Stop at every start, end and callback in between so that events keep their time order.
-    std::vector<double> stops;
+    std::vector<double> stops = TakeStops();
     for (auto& i : items) {
         if (i.at > from && i.at < to) stops.push_back(i.at);
         double end = i.at + i.length;
@@ -301,13 +323,15 @@ void SequenceCore::Forward(double from, double to, bool callbacks) {
                 i.fired = true;
                 if (callbacks && i.callback) i.callback();
             }
-            if (killed) return;
+            if (killed) break;
         }
+        if (killed) break;
     }
+    GiveStops(std::move(stops));
 }
 
 void SequenceCore::Backward(double from, double to) {
-    std::vector<double> stops;
+    std::vector<double> stops = TakeStops();
     for (auto& i : items) {
         if (i.at > to && i.at < from) stops.push_back(i.at);
         double end = i.at + i.length;
@@ -324,9 +348,11 @@ void SequenceCore::Backward(double from, double to) {
             } else if (b < i.at) {
                 i.fired = false;  // fires again when the next loop passes forward
             }
-            if (killed) return;
+            if (killed) break;
         }
+        if (killed) break;
     }
+    GiveStops(std::move(stops));
 }
 
 void SequenceCore::BeginLoop() { RenderStart(); }

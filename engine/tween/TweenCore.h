@@ -1,8 +1,10 @@
 #pragma once
 // Inside the tween handles: the shared state every Tween handle points at, the plugins that read
 // and write animated values, and the sequence's timeline. Game code uses Tween.h.
+#include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -82,12 +84,17 @@ public:
     const bool isSequence;
 
     // Loops included; infinite loops give +infinity.
-    double FullDuration() const;
+    double FullDuration() const {
+        if (duration <= 0) return 0;
+        if (loops < 0) return std::numeric_limits<double>::infinity();
+        return duration * std::max(1, loops);
+    }
     // The span a nested tween takes in its sequence: delay plus its loops (forever counts once).
-    double NestedLength() const;
+    double NestedLength() const { return delay + (duration <= 0 ? 0 : duration * std::max(1, loops)); }
     float EaseValue(float t) const;
-    // False once the target or a linked object is destroyed (or asked to be).
-    bool LinksAlive() const;
+    // False once the target or a linked object is destroyed (or asked to be). Asked every step:
+    // the links are looked at only when some object's life has changed since they were last.
+    bool LinksAlive() const { return Object::LifeChanges() == _linksAliveAt || CheckLinks(); }
     void Link(const Object* object);
     const Core* Root() const;
 
@@ -117,8 +124,11 @@ protected:
 
 private:
     void PlayLoop(int loop, double localFrom, double localTo, bool callbacks);
-    int LoopIndex(double position) const;
+    int LoopIndex(double position, double full) const;
+    bool CheckLinks() const;
     int _inGoTo = 0;
+    // Object::LifeChanges when the links were last found alive.
+    mutable std::uint64_t _linksAliveAt = ~std::uint64_t(0);
     std::function<void()> _deferred;  // a control call made from inside this tween's own step
 };
 
@@ -223,6 +233,8 @@ struct ValuePlugin : Plugin {
 
 // Registers a new top-level tween with the frame loop and returns it.
 void Register(const std::shared_ptr<Core>& core);
+// A tween killed or nested leaves the frame loop: the next purge asks whether one did since the last.
+bool TakeLeftLoop();
 
 } // namespace tween_detail
 } // namespace engine

@@ -12,6 +12,8 @@ namespace {
 using tween_detail::Core;
 
 struct Manager {
+    // Owns the tweens of the frame loop; a pass walks it by index and never shrinks or grows it,
+    // so the raw pointers it hands out stay valid through every callback of the pass.
     std::vector<std::shared_ptr<Core>> live;
     std::vector<std::shared_ptr<Core>> added;  // made during an update: they start next pass
     int updating = 0;
@@ -38,9 +40,11 @@ void Purge() {
     if (m.updating) return;
     for (auto& c : m.live)
         if (!c->killed && !c->LinksAlive()) c->DieSilently();
+    // The list changes only when a tween was killed, nested or made since the last purge.
+    if (!tween_detail::TakeLeftLoop() && m.added.empty()) return;
     std::erase_if(m.live, Gone);
     for (auto& c : m.added)
-        if (!Gone(c)) m.live.push_back(c);
+        if (!Gone(c)) m.live.push_back(std::move(c));
     m.added.clear();
 }
 
@@ -48,8 +52,8 @@ void Update(UpdateType type, double delta, double unscaledDelta) {
     auto& m = M();
     ++m.updating;
     for (std::size_t i = 0; i < m.live.size(); ++i) {
-        std::shared_ptr<Core> c = m.live[i];  // kept alive through its callbacks
-        if (Gone(c) || c->updateType != type || !c->playing || c->complete) continue;
+        Core* c = m.live[i].get();
+        if (c->killed || c->parent || c->updateType != type || !c->playing || c->complete) continue;
         double step = (c->unscaled ? unscaledDelta : delta) * c->timeScale;
         c->GoTo(c->elapsed + step, true, true);
     }
@@ -61,8 +65,11 @@ void KillEverythingSilently() {
     auto& m = M();
     for (auto& c : m.live) c->DieSilently();
     for (auto& c : m.added) c->DieSilently();
-    m.live.clear();
-    m.added.clear();
+    // From inside a pass (a callback resetting the world) the list is emptied when the pass ends.
+    if (!m.updating) {
+        m.live.clear();
+        m.added.clear();
+    }
     tween_detail::ResetShakeSeed();
 }
 

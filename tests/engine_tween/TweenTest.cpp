@@ -176,6 +176,52 @@ TEST_F(TweenTest, DiesWithItsTargetWithoutTouchingIt) {
     EXPECT_EQ(Tween::ActiveCount(), 0);
 }
 
+TEST_F(TweenTest, TargetDestroyedByAnEarlierCallbackOfTheSamePassIsLeftAlone) {
+    for (bool immediate : {false, true}) {
+        SCOPED_TRACE(immediate ? "DestroyImmediate" : "Destroy");
+        World::Reset();
+        GameObject* holder = GameObject::Create("holder");
+        auto* swatch = holder->AddComponent<Swatch>();
+        int writes = 0;
+        swatch->writesOut = &writes;
+        bool killed = false;
+        // Made first, so it steps first and destroys the holder in the middle of the pass.
+        Tween::DelayedCall(0.15f, [&] {
+            if (immediate) World::DestroyImmediate(holder);
+            else World::Destroy(holder);
+        });
+        Tween running = Tween::Color(swatch, Color::Black(), 1);
+        Tween paused = Tween::Fade(swatch, 0, 1).Pause().OnKill([&] { killed = true; });
+        Frames(1);
+        EXPECT_EQ(writes, 1);
+        Frames(3);
+        EXPECT_EQ(writes, 1);
+        EXPECT_FALSE(running.IsActive());
+        EXPECT_FALSE(paused.IsActive());
+        paused.Kill();  // died with its target already: no kill callback
+        EXPECT_FALSE(killed);
+        EXPECT_EQ(Tween::ActiveCount(), 0);
+    }
+}
+
+TEST_F(TweenTest, WorldResetFromATweenCallbackEndsThePassSilently) {
+    int laterUpdates = 0;
+    bool laterKilled = false;
+    Tween::DelayedCall(0.15f, [] { World::Reset(); });
+    Tween later = Tween::Float(0, 1, 1, [](float) {}).OnKill([&] { laterKilled = true; }).OnUpdate([&] {
+        ++laterUpdates;
+    });
+    Frames(3);
+    EXPECT_FALSE(later.IsActive());
+    EXPECT_EQ(laterUpdates, 1);  // the frame before the reset only
+    EXPECT_FALSE(laterKilled);
+    EXPECT_EQ(Tween::ActiveCount(), 0);
+    go = GameObject::Create("again");
+    Tween::LocalMoveX(&go->transform(), 1, 0.2f);
+    Frames(3);
+    EXPECT_NEAR(go->transform().localPosition().x, 1, Eps);
+}
+
 TEST_F(TweenTest, LinkedTweenDiesWithItsOwner) {
     GameObject* owner = GameObject::Create("owner");
     int calls = 0;
