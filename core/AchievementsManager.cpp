@@ -220,16 +220,11 @@ AchievementsManager::AchievementsSave AchievementsManager::Parse(const std::stri
 }
 
 AchievementsManager::SaveBatch::~SaveBatch() {
-    if (--_manager._batches > 0 || !_manager._savePending) return;
-    _manager._savePending = false;
-    _manager.Save();
+    if (_manager._batch.Close()) _manager.Save();
 }
 
 void AchievementsManager::Save() {
-    if (_batches > 0) {
-        _savePending = true;
-        return;
-    }
+    if (_batch.Defer()) return;
     if (!_achievementsSave) return;
     const std::string text = Serialize(*_achievementsSave);
     if (text.empty()) return;

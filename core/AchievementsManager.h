@@ -15,6 +15,7 @@
 #include "core/Singleton.h"
 #include "core/data/AchievementsData.h"
 #include "engine/base/Event.h"
+#include "engine/base/WriteBatch.h"
 #include "engine/core/Routine.h"
 
 namespace Quorrel::Frolix::General::Common {
@@ -60,7 +61,7 @@ public:
     // unlocks several achievements at once, and the file's final bytes are the same.
     class SaveBatch {
     public:
-        explicit SaveBatch(AchievementsManager& manager) : _manager(manager) { ++_manager._batches; }
+        explicit SaveBatch(AchievementsManager& manager) : _manager(manager) { _manager._batch.Open(); }
         ~SaveBatch();
         SaveBatch(const SaveBatch&) = delete;
         SaveBatch& operator=(const SaveBatch&) = delete;
@@ -111,8 +112,7 @@ private:
 
     std::optional<Data::AchievementsData> _achievementsData;
     std::optional<AchievementsSave> _achievementsSave;
-    int _batches = 0;
-    bool _savePending = false;
+    engine::WriteBatch _batch;
 };
 
 } // namespace Quorrel::Frolix::General::Common

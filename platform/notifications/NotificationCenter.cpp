@@ -6,6 +6,7 @@
 
 #include "engine/base/DataFolder.h"
 #include "engine/base/JsonFile.h"
+#include "engine/base/WriteBatch.h"
 
 namespace platform {
 namespace {
@@ -18,8 +19,7 @@ struct Store {
     std::int32_t nextId = 1;
     int registrations = 0;
     bool loaded = false;
-    int batches = 0;
-    bool savePending = false;
+    engine::WriteBatch batch;
 };
 
 Store& S() {
@@ -30,10 +30,7 @@ Store& S() {
 std::filesystem::path FilePath() { return engine::DataFolder::File("notifications.json"); }
 
 void Save() {
-    if (S().batches > 0) {
-        S().savePending = true;
-        return;
-    }
+    if (S().batch.Defer()) return;
     Json j;
     j["nextId"] = S().nextId;
     j["channels"] = Json::array();
@@ -86,13 +83,10 @@ void Load() {
 }
 } // namespace
 
-NotificationCenter::Batch::Batch() { ++S().batches; }
+NotificationCenter::Batch::Batch() { S().batch.Open(); }
 
 NotificationCenter::Batch::~Batch() {
-    if (S().batches > 0) --S().batches;  // a Reset may have closed it already
-    if (S().batches > 0 || !S().savePending) return;
-    S().savePending = false;
-    Save();
+    if (S().batch.Close()) Save();
 }
 
 void NotificationCenter::Initialize() { Load(); }

@@ -37,7 +37,6 @@ public:
         Batch& operator=(const Batch&) = delete;
     };
 
-
     static void Initialize();
     static std::optional<NotificationChannel> GetChannel(const std::string& id);
     static void RegisterChannel(const NotificationChannel& channel);
