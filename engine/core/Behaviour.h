@@ -38,13 +38,20 @@ public:
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
-    // Physics hooks (called by engine/physics).
-    virtual void OnCollisionEnter2D(const Collision2D&) {}
-    virtual void OnCollisionStay2D(const Collision2D&) {}
-    virtual void OnCollisionExit2D(const Collision2D&) {}
-    virtual void OnTriggerEnter2D(Collider2D&) {}
-    virtual void OnTriggerStay2D(Collider2D&) {}
-    virtual void OnTriggerExit2D(Collider2D&) {}
+    // Physics hooks (called by engine/physics). As with the frame hooks, the defaults mark
+    // themselves unused, so a contact is not built again for a behaviour that ignores it.
+    enum ContactHook : unsigned char {
+        kCollisionEnter = 1, kCollisionStay = 2, kCollisionExit = 4,
+        kTriggerEnter = 8, kTriggerStay = 16, kTriggerExit = 32,
+    };
+    virtual void OnCollisionEnter2D(const Collision2D&) { _defaultContactHooks |= kCollisionEnter; }
+    virtual void OnCollisionStay2D(const Collision2D&) { _defaultContactHooks |= kCollisionStay; }
+    virtual void OnCollisionExit2D(const Collision2D&) { _defaultContactHooks |= kCollisionExit; }
+    virtual void OnTriggerEnter2D(Collider2D&) { _defaultContactHooks |= kTriggerEnter; }
+    virtual void OnTriggerStay2D(Collider2D&) { _defaultContactHooks |= kTriggerStay; }
+    virtual void OnTriggerExit2D(Collider2D&) { _defaultContactHooks |= kTriggerExit; }
+    // False once the hook was called and found to be the default one.
+    bool MayHandle(ContactHook hook) const { return !(_defaultContactHooks & hook); }
 
     virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnApplicationFocus(bool /*focused*/) {}
@@ -70,6 +77,7 @@ private:
     bool _enabledCalled = false;  // OnEnable ran and OnDisable has not
     static constexpr unsigned char kFixedUpdateHook = 1, kUpdateHook = 2, kLateUpdateHook = 4;
     unsigned char _defaultHooks = 0;  // the frame hooks this behaviour does not override
+    unsigned char _defaultContactHooks = 0;  // and the contact hooks
     std::size_t _slot = 0;            // index in the world's list of behaviours
     std::size_t _hookSlot[3] = {};    // index in the world's FixedUpdate, Update and LateUpdate lists
 };

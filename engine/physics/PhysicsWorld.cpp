@@ -813,14 +813,63 @@ void PhysicsWorld::OverlapPass(std::map<PairKey, PairRecord>& out) {
         for (Collider2D* c : _colliders)
             if (involved(*c, Access::State(*c))) _overlapColliders.push_back(c);
     }
+    _stillTriggers.clear();
+    _stillMovers.clear();
+    ++_overlapStamp;
+    std::size_t triggerFixtures = 0, moverFixtures = 0;
     for (Collider2D* c : _overlapColliders) {
         auto& s = Access::State(*c);
         if (s.fixtures.empty() || !s.body || !s.body->body || IsDynamic(s.body)) continue;
         if (candidate(*c, s)) {
-            if (still(*c, s)) continue;
+            if (still(*c, s)) {
+                _stillTriggers.push_back(c);
+                triggerFixtures += s.fixtures.size();
+                continue;
+            }
             for (b2Fixture* f : s.fixtures) visit(c, s, f, false);
         } else if (mover(*s.body)) {
-            for (b2Fixture* f : s.fixtures) visit(c, s, f, true);
+            _stillMovers.push_back(c);
+            s.moverStamp = _overlapStamp;
+            moverFixtures += s.fixtures.size();
+        }
+    }
+    // A mover and a still trigger pair the same from either side (the pairs go to a sorted map
+    // and carry no points), so the side with fewer fixtures asks: many still tiles and a few
+    // runners, or a tower of resting pieces and one still floor.
+    if (_stillTriggers.empty()) return;
+    if (moverFixtures <= triggerFixtures) {
+        for (Collider2D* c : _stillMovers)
+            for (b2Fixture* f : Access::State(*c).fixtures) visit(c, Access::State(*c), f, true);
+        return;
+    }
+    for (Collider2D* t : _stillTriggers) {
+        auto& ts = Access::State(*t);
+        for (b2Fixture* f : ts.fixtures) {
+            b2AABB box;
+            f->GetShape()->ComputeAABB(&box, ts.body->body->GetTransform(), 0);
+            // A still trigger's box in the tree is padded; a mover's may fit it exactly, so the
+            // query pads instead and finds each mover the distance test below can keep.
+            box.lowerBound -= b2Vec2(b2_linearSlop, b2_linearSlop);
+            box.upperBound += b2Vec2(b2_linearSlop, b2_linearSlop);
+            q.found.clear();
+            _world->QueryAABB(&q, box);
+            for (b2Fixture* g : q.found) {
+                Collider2D* m = ColliderOf(g);
+                if (!m || m == t) continue;
+                auto& ms = Access::State(*m);
+                if (ms.moverStamp != _overlapStamp || ms.body == ts.body) continue;
+                // As a mover's own query would have judged it, from the trigger's side.
+                if (!ShouldCollide(*t, *m)) continue;
+                bool flip = t->physicsId() > m->physicsId();
+                PairKey key{flip ? m->physicsId() : t->physicsId(), flip ? t->physicsId() : m->physicsId(), true};
+                if (out.contains(key)) continue;
+                b2DistanceProxy pa, pb;
+                MakeProxy(f, pa);
+                MakeProxy(g, pb);
+                if (ProxyDistance(pa, f->GetBody()->GetTransform(), pb, g->GetBody()->GetTransform()) > 10 * b2_epsilon)
+                    continue;
+                RecordPair(out, key, flip ? m : t, flip ? t : m, true);
+            }
         }
     }
 }
@@ -887,17 +936,27 @@ namespace {
 // Colliders and bodies mark themselves (no cast per contact and step).
 bool IsPhysicsComponent(const Behaviour* b) { return b->family() == ComponentFamily::Physics; }
 
-void AddReceivers(GameObject& go, std::vector<Ref<Behaviour>>& out) {
-    for (auto& c : go.components())
-        if (auto* b = Behaviour::Of(c.get()))
-            if (!IsPhysicsComponent(b) && b->isActiveAndEnabled() && !b->IsDestroying()) out.emplace_back(b);
+Behaviour::ContactHook HookOf(bool trigger, int phase) {
+    static constexpr Behaviour::ContactHook kHooks[2][3] = {
+        {Behaviour::kCollisionEnter, Behaviour::kCollisionStay, Behaviour::kCollisionExit},
+        {Behaviour::kTriggerEnter, Behaviour::kTriggerStay, Behaviour::kTriggerExit}};
+    return kHooks[trigger ? 1 : 0][phase];
 }
 
-std::vector<Ref<Behaviour>> Receivers(Collider2D& c) {
+// The behaviours that may handle `hook`: one whose hook is known to be the default would do
+// nothing with the call, so it is left out and, with no one left, the contact is never built.
+void AddReceivers(GameObject& go, Behaviour::ContactHook hook, std::vector<Ref<Behaviour>>& out) {
+    for (auto& c : go.components())
+        if (auto* b = Behaviour::Of(c.get()))
+            if (!IsPhysicsComponent(b) && b->MayHandle(hook) && b->isActiveAndEnabled() && !b->IsDestroying())
+                out.emplace_back(b);
+}
+
+std::vector<Ref<Behaviour>> Receivers(Collider2D& c, Behaviour::ContactHook hook) {
     std::vector<Ref<Behaviour>> out;
-    AddReceivers(c.gameObject(), out);
+    AddReceivers(c.gameObject(), hook, out);
     Rigidbody2D* rb = Access::State(c).attachedTo;
-    if (rb && &rb->gameObject() != &c.gameObject()) AddReceivers(rb->gameObject(), out);
+    if (rb && &rb->gameObject() != &c.gameObject()) AddReceivers(rb->gameObject(), hook, out);
     return out;
 }
 
@@ -945,8 +1004,9 @@ void PhysicsWorld::Deliver(const PairRecord& rec, int phase) {
     Collider2D* a = rec.first.Get();
     Collider2D* b = rec.second.Get();
     if (!a || !b) return;
-    auto ra = Receivers(*a);
-    auto rb = Receivers(*b);
+    const auto hook = HookOf(rec.trigger, phase);
+    auto ra = Receivers(*a, hook);
+    auto rb = Receivers(*b, hook);
     if (ra.empty() && rb.empty()) return;
     // Callbacks may end this very contact; work on a copy.
     PairRecord r = rec;
@@ -1005,3 +1065,11 @@ bool PhysicsWorld::IsTouchingLayers(const Collider2D& a, int mask) const {
 void Access::Describe(const Collider2D& c, Geometry& g) { c.Describe(g); }
 
 } // namespace engine::physics_detail
+
+// Box2D times every phase of a step, and of each island in it, for a profile that nothing here
+// reads, with a clock read per call: a tenth of a busy stack's step. The library calls these
+// through its procedure table, so the executable's definitions stand in for its own and a step
+// reads no clock; b2World::GetProfile then reports zeros.
+b2Timer::b2Timer() = default;
+void b2Timer::Reset() {}
+float b2Timer::GetMilliseconds() const { return 0.f; }

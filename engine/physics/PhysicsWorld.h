@@ -56,6 +56,7 @@ struct ColliderState {
     unsigned poseVersion = 0;
     Affine2D rel{};                         // collider space -> body space, as built
     int layer = 0;
+    unsigned moverStamp = 0;                // the overlap pass that listed it among the movers
 };
 
 struct Access {
@@ -177,6 +178,10 @@ private:
     // The colliders the overlap pass starts from (in id order), chosen again after a role changed.
     std::vector<Collider2D*> _overlapColliders;
     bool _rolesChanged = true;
+    // This pass's still triggers and the movers that may meet them; a mover is marked with the
+    // pass's stamp so a still trigger's query knows it.
+    std::vector<Collider2D*> _stillTriggers, _stillMovers;
+    unsigned _overlapStamp = 0;
     std::map<PairKey, PairRecord> _active;
     std::map<PairKey, PairRecord> _current;  // the pairs of the step under way
     std::vector<std::map<PairKey, PairRecord>::node_type> _spare;

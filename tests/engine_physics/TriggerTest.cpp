@@ -77,6 +77,73 @@ TEST_F(TriggerTest, MoversOfEveryKindMeetARowOfStillTriggersOnce) {
     }
 }
 
+// Movers and still triggers pair from whichever side is smaller: a line met by a crowd of movers
+// (a resting one, crossing ones, one moved by its transform, one touching its edge) hears the
+// same as when far-off tiles make the triggers the larger side.
+TEST_F(TriggerTest, AStillTriggerMeetsACrowdOfMoversAsTheMoversMeetIt) {
+    std::vector<std::string> logs[2];
+    for (const int farTiles : {0, 12}) {
+        World::Reset();
+        log.clear();
+        FinishLine("finish", 0);
+        for (int i = 0; i < farTiles; ++i) With<BoxCollider2D>(Object("far" + std::to_string(i), {50.f + 2 * float(i), 0}), true);
+        std::vector<Rigidbody2D*> crossing;
+        for (int i = 0; i < 3; ++i) {
+            GameObject* m = Object("crossing" + std::to_string(i), {-1.f - 0.3f * float(i), 1.f - float(i)});
+            With<CircleCollider2D>(m)->SetRadius(0.2f);
+            crossing.push_back(Body(m, RigidbodyType2D::Kinematic));
+        }
+        GameObject* resting = Object("resting", {0, 1.5f});
+        With<BoxCollider2D>(resting)->SetSize({0.5f, 0.5f});
+        Body(resting, RigidbodyType2D::Kinematic);
+        GameObject* touching = Object("touching", {0.35f, -1.5f});  // its left side on the line's right side
+        With<BoxCollider2D>(touching)->SetSize({0.5f, 0.5f});
+        Body(touching, RigidbodyType2D::Kinematic);
+        GameObject* bare = Object("bare", {1, -1});
+        With<CircleCollider2D>(bare)->SetRadius(0.2f);
+        for (int i = 1; i <= 50; ++i) {
+            for (std::size_t k = 0; k < crossing.size(); ++k)
+                crossing[k]->MovePosition({-1.f - 0.3f * float(k) + 0.06f * float(i), 1.f - float(k)});
+            bare->transform().SetPosition({1 - 0.04f * float(i), -1, 0});
+            Step();
+        }
+        logs[farTiles ? 1 : 0] = log;
+        for (const char* who : {"crossing0", "crossing1", "crossing2", "bare"}) {
+            EXPECT_EQ(Count(std::string(who) + " trigger-enter finish"), 1) << who << " " << farTiles;
+            EXPECT_EQ(Count(std::string(who) + " trigger-exit finish"), 1) << who << " " << farTiles;
+        }
+        for (const char* who : {"resting", "touching"}) {
+            EXPECT_EQ(Count(std::string(who) + " trigger-enter finish"), 1) << who << " " << farTiles;
+            EXPECT_EQ(Count(std::string(who) + " trigger-exit finish"), 0) << who << " " << farTiles;
+        }
+    }
+    EXPECT_EQ(logs[0], logs[1]);
+}
+
+// A behaviour that ignores a contact is not called for it again, while one beside it on the same
+// object that handles it hears every enter, stay and exit.
+TEST_F(TriggerTest, ABehaviourThatIgnoresContactsLeavesItsNeighbourHearingAll) {
+    struct EntersOnly : Behaviour {
+        int enters = 0;
+        void OnTriggerEnter2D(Collider2D&) override { ++enters; }
+    };
+    FinishLine("finish", 0);
+    GameObject* mover = Object("mover", {-1, 0}, false);
+    With<CircleCollider2D>(mover)->SetRadius(0.25f);
+    auto* rb = Body(mover, RigidbodyType2D::Kinematic);
+    auto* entersOnly = mover->AddComponent<EntersOnly>();
+    mover->AddComponent<Recorder>()->log = &log;
+    for (int round = 0; round < 2; ++round)
+        for (int i = 1; i <= 40; ++i) {
+            rb->MovePosition({(round ? 1.f : -1.f) + (round ? -0.05f : 0.05f) * float(i), 0});
+            Step();
+        }
+    EXPECT_EQ(entersOnly->enters, 2);
+    EXPECT_EQ(MoverEvents(), (std::vector<std::string>{"mover trigger-enter finish", "mover trigger-exit finish",
+                                                       "mover trigger-enter finish", "mover trigger-exit finish"}));
+    EXPECT_GE(Count("mover trigger-stay finish"), 24);
+}
+
 TEST_F(TriggerTest, ColliderMovedByItsTransformCrossesATrigger) {
     FinishLine("finish", 0);
     GameObject* mover = Object("mover", {-1, 0});
