@@ -31,6 +31,14 @@ public:
     // Set by Behaviour's constructor: Behaviour::Of needs no cast.
     bool isBehaviour() const { return _isBehaviour; }
 
+    // Whether this can be a T. A class that names its family (`static constexpr ComponentFamily
+    // kFamily`, which its constructor sets) rules out every other family with no cast.
+    template <class T> bool MayBe() const {
+        if constexpr (requires { T::kFamily; }) return _family == T::kFamily;
+        else return true;
+    }
+    template <class T> static T* Cast(Component* c) { return c && c->MayBe<T>() ? dynamic_cast<T*>(c) : nullptr; }
+
 protected:
     Component() = default;
     void SetFamily(ComponentFamily family) { _family = family; }

@@ -58,24 +58,24 @@ public:
     }
 
     template <class T> T* GetComponent() const {
-        if (auto* t = dynamic_cast<T*>(_transform.get())) return t;
+        if (auto* t = Component::Cast<T>(_transform.get())) return t;
         for (auto& c : _components)
             if (!c->IsDestroying())
-                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+                if (auto* t = Component::Cast<T>(c.get())) return t;
         return nullptr;
     }
     template <class T> std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (auto& c : _components)
             if (!c->IsDestroying())
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+                if (auto* t = Component::Cast<T>(c.get())) out.push_back(t);
         return out;
     }
     // Calls `f` with each live component of type T, in order, without building a list.
     template <class T, class F> void ForEachComponent(F&& f) const {
         for (auto& c : _components)
             if (!c->IsDestroying())
-                if (auto* t = dynamic_cast<T*>(c.get())) f(t);
+                if (auto* t = Component::Cast<T>(c.get())) f(t);
     }
     template <class T> T* GetComponentInChildren(bool includeInactive = false) const {
         if (!includeInactive && !activeInHierarchy()) return nullptr;

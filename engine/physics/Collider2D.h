@@ -23,6 +23,7 @@ namespace physics_detail { struct ColliderState; struct Access; struct Geometry;
 
 class Collider2D : public Behaviour {
 public:
+    static constexpr ComponentFamily kFamily = ComponentFamily::Physics;
     ~Collider2D() override;
 
     bool isTrigger() const { return _isTrigger; }

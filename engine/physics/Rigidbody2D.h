@@ -30,6 +30,7 @@ enum RigidbodyConstraints2D : int {
 
 class Rigidbody2D : public Behaviour {
 public:
+    static constexpr ComponentFamily kFamily = ComponentFamily::Physics;
     Rigidbody2D();
     ~Rigidbody2D() override;
 

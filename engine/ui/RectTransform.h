@@ -13,6 +13,7 @@ namespace engine::ui {
 
 class RectTransform : public Transform, public ITweenRect {
 public:
+    static constexpr ComponentFamily kFamily = ComponentFamily::UIRect;
     enum class Axis { Horizontal = 0, Vertical = 1 };
     enum class Edge { Left, Right, Top, Bottom };
 

@@ -12,6 +12,7 @@ class ILayoutIgnorer;
 
 class UIBehaviour : public Behaviour {
 public:
+    static constexpr ComponentFamily kFamily = ComponentFamily::UI;
     UIBehaviour() : UIBehaviour(Kind::Other) {}
     // The component as a toolkit component, or null; no cast on the way.
     static UIBehaviour* Of(Component* c) {
