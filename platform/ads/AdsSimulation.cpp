@@ -259,6 +259,7 @@ struct SecondaryState {
     std::map<std::string, AdKind> loaded;
     bool bannerVisible = false;
     int generation = 0;  // reports posted before a Reset are dropped
+    DelayedWorker worker;
 };
 
 SecondaryState& Secondary() {
@@ -266,20 +267,15 @@ SecondaryState& Secondary() {
     return state;
 }
 
-// Runs `job` on the main thread once `delay` has passed.
-void PostAfter(std::chrono::steady_clock::time_point due, int generation, std::function<void()> job) {
-    engine::MainThreadQueue::Post([due, generation, job = std::move(job)]() mutable {
-        if (generation != Secondary().generation) return;
-        if (std::chrono::steady_clock::now() < due) {
-            PostAfter(due, generation, std::move(job));
-            return;
-        }
-        job();
-    });
-}
-
+// Runs `job` on the main thread once `delay` has passed. A wait sleeps on the worker rather than
+// being posted to the main thread anew each frame until it is due.
 void Later(std::function<void()> job) {
-    PostAfter(std::chrono::steady_clock::now() + Secondary().delay, Secondary().generation, std::move(job));
+    auto& s = Secondary();
+    auto run = [generation = s.generation, job = std::move(job)]() mutable {
+        if (generation == Secondary().generation) job();
+    };
+    if (s.delay <= std::chrono::milliseconds::zero()) return engine::MainThreadQueue::Post(std::move(run));
+    s.worker.Post(s.delay, [run = std::move(run)]() mutable { engine::MainThreadQueue::Post(std::move(run)); });
 }
 
 } // namespace
@@ -370,6 +366,7 @@ bool SecondaryAdsSdk::BannerVisible() { return Secondary().bannerVisible; }
 
 void SecondaryAdsSdk::Reset() {
     auto& s = Secondary();
+    s.worker.Stop();
     s.delay = std::chrono::milliseconds(200);
     s.script.Clear();
     s.initialized = false;
