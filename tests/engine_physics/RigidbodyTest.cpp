@@ -1,5 +1,9 @@
 // Body motion: gravity, drag, forces, moves, mass and switching kinds.
+#include <chrono>
 #include <cmath>
+#include <thread>
+
+#include <box2d/b2_timer.h>
 
 #include "PhysicsTestSupport.h"
 
@@ -175,6 +179,14 @@ TEST_F(RigidbodyTest, BouncinessAndFriction) {
     }
     EXPECT_TRUE(bounced);
     EXPECT_GT(highestAfter, 1.5f);  // a full bounce climbs most of the way back
+}
+
+// The step's profile timers are the game's no-ops, not the library's clock reads: the library
+// still calls them (through its procedure table) on every step and island.
+TEST(PhysicsTimers, ReadNoClock) {
+    b2Timer timer;
+    std::this_thread::sleep_for(std::chrono::milliseconds(3));
+    EXPECT_EQ(timer.GetMilliseconds(), 0.f);
 }
 
 } // namespace
