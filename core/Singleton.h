@@ -2,6 +2,7 @@
 // One instance per manager type, reached through Instance(). A persistent instance survives scene
 // loads; a second copy of it destroys itself; once a persistent instance was destroyed (the app
 // quits) Instance() answers null for good.
+#include <atomic>
 #include <mutex>
 #include <string>
 #include <type_traits>
@@ -29,6 +30,7 @@ public:
 
     // Finds or creates the instance. Abstract types (Level, Map) are never created.
     static T* Instance() {
+        static_assert(std::is_base_of_v<Singleton<T>, T>, "a T is counted by Singleton<T>");
         auto& s = State();
         if (s.quitting) {
             engine::Log::Warning("[Singleton] Instance '" + FullName() +
@@ -37,8 +39,10 @@ public:
         }
         std::lock_guard lock(s.mutex);
         if (!s.instance) {
-            s.instance = engine::World::FindObjectOfType<T>(true);
-            if (engine::World::CountObjectsOfType<T>(true) >= 2) {
+            // With no T alive at all, neither walk over the world could find one.
+            const bool anyAlive = s_alive.load(std::memory_order_relaxed) > 0;
+            s.instance = anyAlive ? engine::World::FindObjectOfType<T>(true) : nullptr;
+            if (anyAlive && engine::World::CountObjectsOfType<T>(true) >= 2) {
                 engine::Log::Error("[Singleton] Something went really wrong - there should never be more than 1 "
                                    "singleton Reopening the scene might fix it.");
             } else if (!s.instance) {
@@ -55,10 +59,12 @@ public:
 
     // The stored or a loaded instance; never creates one and never logs.
     static T* Existing() {
+        static_assert(std::is_base_of_v<Singleton<T>, T>, "a T is counted by Singleton<T>");
         auto& s = State();
         if (s.quitting) return nullptr;
         std::lock_guard lock(s.mutex);
         if (!s.instance) {
+            if (s_alive.load(std::memory_order_relaxed) == 0) return nullptr;
             // A search that found nothing is not repeated until something may have become findable:
             // the done-tests of a frame ask for managers that are not there.
             const unsigned changes = engine::World::FindableChanges();
@@ -111,7 +117,8 @@ public:
     static bool IsQuitingDontDesroyed() { return State().quitting; }
 
 protected:
-    Singleton() = default;
+    Singleton() { s_alive.fetch_add(1, std::memory_order_relaxed); }
+    ~Singleton() override { s_alive.fetch_sub(1, std::memory_order_relaxed); }
 
 private:
     struct StaticState {
@@ -135,6 +142,10 @@ private:
         return s;
     }
     static std::string FullName() { return detail::TypeName(typeid(T)); }
+
+    // Ts constructed and not yet freed, wherever they are: none means no search can find one.
+    // Plain static storage, so an object freed after the other statics at exit still finds it.
+    inline static std::atomic<int> s_alive{0};
 
     bool _isDontDestroyOnLoad = false;
     bool _duplicate = false;
