@@ -426,6 +426,13 @@ void World::ForEachObject(bool includeInactive, const std::function<void(GameObj
     }
 }
 
+bool World::IsFindable(const Component& component, bool includeInactive) {
+    const GameObject* go = component._gameObject;
+    if (!go || component.IsDestroying() || go->IsDestroying() || !InLoadedScene(*go)) return false;
+    if (!includeInactive && !go->activeInHierarchy()) return false;
+    return W().slot.contains(go);
+}
+
 std::size_t World::ObjectCount() { return W().slot.size(); }
 
 unsigned World::FindableChanges() { return W().findableChanges; }
