@@ -133,8 +133,7 @@ static void Wake(Component& c) {
 // Pre-order list of an object and its descendants.
 static void Subtree(GameObject& go, std::vector<GameObject*>& out) {
     out.push_back(&go);
-    auto children = go.transform().children();
-    for (auto* c : children) Subtree(c->gameObject(), out);
+    for (auto* c : go.transform().children()) Subtree(c->gameObject(), out);  // nothing runs meanwhile
 }
 
 static void Forget(Behaviour* b) {
@@ -324,10 +323,11 @@ void World::OnActiveChanged(GameObject& root, bool nowActive) {
     if (W().buildDepth > 0 && nowActive) return;  // EndBuild wakes them
     std::vector<GameObject*> all;
     W_::Subtree(root, all);
+    std::vector<Component*> comps;  // each object's list as it stood, one buffer for the walk
     for (auto* go : all) {
         if (go->IsDestroying()) continue;
         if (go->activeInHierarchy() != nowActive) continue;  // an inactive child stays as it was
-        auto comps = std::vector<Component*>();
+        comps.clear();
         for (auto& c : go->components()) comps.push_back(c.get());
         for (auto* c : comps) {
             auto* b = Behaviour::Of(c);
