@@ -29,6 +29,7 @@ public:
 
     // Finds or creates the instance. Abstract types (Level, Map) are never created.
     static T* Instance() {
+        static_assert(std::is_base_of_v<Singleton<T>, T>, "a T is counted by Singleton<T>");
         auto& s = State();
         if (s.quitting) {
             engine::Log::Warning("[Singleton] Instance '" + FullName() +
@@ -37,8 +38,9 @@ public:
         }
         std::lock_guard lock(s.mutex);
         if (!s.instance) {
-            s.instance = engine::World::FindObjectOfType<T>(true);
-            if (engine::World::CountObjectsOfType<T>(true) >= 2) {
+            int found = 0;
+            s.instance = Find(&found);
+            if (found >= 2) {
                 engine::Log::Error("[Singleton] Something went really wrong - there should never be more than 1 "
                                    "singleton Reopening the scene might fix it.");
             } else if (!s.instance) {
@@ -55,10 +57,15 @@ public:
 
     // The stored or a loaded instance; never creates one and never logs.
     static T* Existing() {
+        static_assert(std::is_base_of_v<Singleton<T>, T>, "a T is counted by Singleton<T>");
         auto& s = State();
         if (s.quitting) return nullptr;
         std::lock_guard lock(s.mutex);
         if (!s.instance) {
+            if (s_alive < 2) {
+                s.instance = Find(nullptr);
+                return s.instance.Get();
+            }
             // A search that found nothing is not repeated until something may have become findable:
             // the done-tests of a frame ask for managers that are not there.
             const unsigned changes = engine::World::FindableChanges();
@@ -111,7 +118,18 @@ public:
     static bool IsQuitingDontDesroyed() { return State().quitting; }
 
 protected:
-    Singleton() = default;
+    Singleton() {
+        _nextAlive = s_firstAlive;
+        if (_nextAlive) _nextAlive->_previousAlive = this;
+        s_firstAlive = this;
+        ++s_alive;
+    }
+    ~Singleton() override {
+        if (_previousAlive) _previousAlive->_nextAlive = _nextAlive;
+        else s_firstAlive = _nextAlive;
+        if (_nextAlive) _nextAlive->_previousAlive = _previousAlive;
+        --s_alive;
+    }
 
 private:
     struct StaticState {
@@ -135,6 +153,28 @@ private:
         return s;
     }
     static std::string FullName() { return detail::TypeName(typeid(T)); }
+
+    // What World::FindObjectOfType<T>(true) answers, and (with `count`) how many Ts it would
+    // count. Every T is a Singleton<T>, so with at most one alive there is nothing to walk over.
+    static T* Find(int* count) {
+        T* found = nullptr;
+        if (s_alive >= 2) {
+            found = engine::World::FindObjectOfType<T>(true);
+            if (count) *count = engine::World::CountObjectsOfType<T>(true);
+            return found;
+        }
+        if (s_alive == 1 && engine::World::IsFindable(*s_firstAlive, true)) found = dynamic_cast<T*>(s_firstAlive);
+        if (count) *count = found ? 1 : 0;
+        return found;
+    }
+
+    // Every Singleton<T> between its construction and its destruction, wherever it is (made on
+    // the main thread, as every object). Plain pointers in static storage, so an object freed
+    // after the other statics at exit still finds them.
+    inline static Singleton* s_firstAlive = nullptr;
+    inline static int s_alive = 0;
+    Singleton* _previousAlive = nullptr;
+    Singleton* _nextAlive = nullptr;
 
     bool _isDontDestroyOnLoad = false;
     bool _duplicate = false;

@@ -121,6 +121,7 @@ private:
     static inline unsigned _layerChanges = 0;
     bool _activeSelf = true;
     Scene* _scene = nullptr;  // the scene of a root object; children follow their root
+    std::size_t _worldSlot = ~std::size_t(0);  // the world's index of it while registered
 };
 
 template <class T> T* Component::GetComponent() const { return _gameObject->GetComponent<T>(); }

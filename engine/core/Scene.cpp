@@ -50,7 +50,8 @@ struct PendingTemplate {
 };
 
 struct TemplateState {
-    std::map<std::string, TemplateBuilder> builders;
+    // Shared, so a build holds its builder by a count while a nested registration may replace it.
+    std::map<std::string, std::shared_ptr<const TemplateBuilder>, std::less<>> builders;
     std::vector<PendingTemplate> pending;
 };
 
@@ -237,7 +238,9 @@ void SceneManager::Reset(bool keepRegistry) {
     sceneUnloaded.Clear();
 }
 
-void Templates::Register(const std::string& key, TemplateBuilder builder) { T().builders[key] = std::move(builder); }
+void Templates::Register(const std::string& key, TemplateBuilder builder) {
+    T().builders[key] = std::make_shared<const TemplateBuilder>(std::move(builder));
+}
 
 bool Templates::IsRegistered(const std::string& key) { return T().builders.contains(key); }
 
@@ -247,9 +250,9 @@ GameObject* Templates::Instantiate(const std::string& key, Transform* parent) {
         Log::Errorf("Template '{}' couldn't be instantiated because it is not registered", key);
         return nullptr;
     }
-    auto builder = it->second;
+    const auto builder = it->second;
     World::BeginBuild();
-    GameObject* root = builder(parent);
+    GameObject* root = (*builder)(parent);
     World::EndBuild();
     return root;
 }

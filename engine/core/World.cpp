@@ -1,7 +1,6 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
-#include <map>
 
 #include "engine/base/Log.h"
 #include "engine/core/AssetLoader.h"
@@ -37,7 +36,7 @@ struct Delayed {
 
 struct WorldState {
     std::vector<std::unique_ptr<GameObject>> owned;  // creation order; empty slots once freed
-    std::map<const GameObject*, std::size_t> slot;
+    std::size_t registered = 0;                      // objects in `owned`, each knowing its slot
     std::vector<Behaviour*> behaviours;              // wake order; null once destroyed
     // Per frame hook, the behaviours in wake order less those found not to override it.
     std::vector<HookEntry> hookLists[3];
@@ -82,6 +81,13 @@ void RunHooks(Phase phase) {
 } // namespace
 
 struct WorldInternal {
+static constexpr std::size_t kNoSlot = ~std::size_t(0);
+
+static bool IsRegistered(const GameObject& go) {
+    const auto& owned = W().owned;
+    return go._worldSlot < owned.size() && owned[go._worldSlot].get() == &go;
+}
+
 template <class Fn> static void ForEachBehaviour(const std::vector<std::unique_ptr<Component>>& comps, Fn fn) {
     for (std::size_t i = 0; i < comps.size(); ++i)
         if (auto* b = Behaviour::Of(comps[i].get())) fn(*b);
@@ -127,8 +133,7 @@ static void Wake(Component& c) {
 // Pre-order list of an object and its descendants.
 static void Subtree(GameObject& go, std::vector<GameObject*>& out) {
     out.push_back(&go);
-    auto children = go.transform().children();
-    for (auto* c : children) Subtree(c->gameObject(), out);
+    for (auto* c : go.transform().children()) Subtree(c->gameObject(), out);  // nothing runs meanwhile
 }
 
 static void Forget(Behaviour* b) {
@@ -182,10 +187,10 @@ static void DestroyObjectNow(GameObject& root) {
     auto& w = W();
     // Free leaves first: a child's transform points at its parent's.
     for (auto it = all.rbegin(); it != all.rend(); ++it) {
-        auto s = w.slot.find(*it);
-        if (s == w.slot.end()) continue;
-        auto owned = std::move(w.owned[s->second]);
-        w.slot.erase(s);
+        if (!IsRegistered(**it)) continue;
+        auto owned = std::move(w.owned[(*it)->_worldSlot]);
+        (*it)->_worldSlot = kNoSlot;
+        --w.registered;
         (*it)->transform()._children.clear();
         owned.reset();
     }
@@ -229,13 +234,12 @@ static void Compact() {
         }
         w.compactBehaviours = false;
     }
-    if (w.owned.size() > 64 && w.slot.size() < w.owned.size() / 2) {
+    if (w.owned.size() > 64 && w.registered < w.owned.size() / 2) {
         std::vector<std::unique_ptr<GameObject>> packed;
-        packed.reserve(w.slot.size());
-        w.slot.clear();
+        packed.reserve(w.registered);
         for (auto& p : w.owned)
             if (p) {
-                w.slot[p.get()] = packed.size();
+                p->_worldSlot = packed.size();
                 packed.push_back(std::move(p));
             }
         w.owned = std::move(packed);
@@ -300,7 +304,8 @@ using W_ = WorldInternal;
 void World::Register(GameObject* go, std::unique_ptr<GameObject> owned) {
     auto& w = W();
     ++w.findableChanges;
-    w.slot[go] = w.owned.size();
+    go->_worldSlot = w.owned.size();
+    ++w.registered;
     w.owned.push_back(std::move(owned));
 }
 
@@ -318,10 +323,11 @@ void World::OnActiveChanged(GameObject& root, bool nowActive) {
     if (W().buildDepth > 0 && nowActive) return;  // EndBuild wakes them
     std::vector<GameObject*> all;
     W_::Subtree(root, all);
+    std::vector<Component*> comps;  // each object's list as it stood, one buffer for the walk
     for (auto* go : all) {
         if (go->IsDestroying()) continue;
         if (go->activeInHierarchy() != nowActive) continue;  // an inactive child stays as it was
-        auto comps = std::vector<Component*>();
+        comps.clear();
         for (auto& c : go->components()) comps.push_back(c.get());
         for (auto* c : comps) {
             auto* b = Behaviour::Of(c);
@@ -426,7 +432,14 @@ void World::ForEachObject(bool includeInactive, const std::function<void(GameObj
     }
 }
 
-std::size_t World::ObjectCount() { return W().slot.size(); }
+bool World::IsFindable(const Component& component, bool includeInactive) {
+    const GameObject* go = component._gameObject;
+    if (!go || component.IsDestroying() || go->IsDestroying() || !InLoadedScene(*go)) return false;
+    if (!includeInactive && !go->activeInHierarchy()) return false;
+    return W_::IsRegistered(*go);
+}
+
+std::size_t World::ObjectCount() { return W().registered; }
 
 unsigned World::FindableChanges() { return W().findableChanges; }
 void World::MarkFindableChanged() { ++W().findableChanges; }
@@ -545,8 +558,10 @@ void World::Reset() {
     }
     W_::ProcessDestroys();
     Routines::Reset();
+    for (auto& p : w.owned)
+        if (p) p->_worldSlot = W_::kNoSlot;
     w.owned.clear();
-    w.slot.clear();
+    w.registered = 0;
     w.behaviours.clear();
     for (auto& list : w.hookLists) list.clear();
     w.startQueue.clear();

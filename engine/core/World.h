@@ -64,6 +64,9 @@ public:
     template <class T> static int CountObjectsOfType(bool includeInactive = false) {
         return int(FindObjectsOfType<T>(includeInactive).size());
     }
+    // Whether the finds above would consider this component, whatever its type: attached to a live
+    // object of a loaded scene, itself not being destroyed (and active unless `includeInactive`).
+    static bool IsFindable(const Component& component, bool includeInactive);
     // First active object with this name / tag in the loaded scenes.
     static GameObject* Find(const std::string& name);
     static GameObject* FindWithTag(const std::string& tag);

@@ -121,4 +121,18 @@ TEST_F(SingletonTest, ExistingNeverCreates) {
     EXPECT_EQ(engine::World::ObjectCount(), 0u);
 }
 
+TEST_F(SingletonTest, ExistingFollowsInstancesMadeAndFreedLater) {
+    EXPECT_EQ(AbstractBase::Existing(), nullptr);
+    auto* first = engine::GameObject::Create("first")->AddComponent<Concrete>();
+    EXPECT_EQ(AbstractBase::Existing(), first) << "made after a miss, found at once";
+    engine::World::Destroy(&first->gameObject());
+    Frames(1);
+    EXPECT_EQ(AbstractBase::Existing(), nullptr);
+    auto* inactive = engine::GameObject::Create("second");
+    inactive->SetActive(false);
+    auto* second = inactive->AddComponent<Concrete>();
+    EXPECT_EQ(AbstractBase::Existing(), second);
+    EXPECT_EQ(AbstractBase::Instance(), second);
+}
+
 } // namespace

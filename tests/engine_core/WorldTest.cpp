@@ -136,6 +136,29 @@ TEST_F(WorldTest, FindByTypeIncludesInactiveAndSubclasses) {
     EXPECT_EQ(World::Find("a"), a);
 }
 
+TEST_F(WorldTest, ObjectsKeepTheirPlaceWhenTheListIsPackedAfterManyFrees) {
+    std::vector<GameObject*> all;
+    for (int i = 0; i < 100; ++i) all.push_back(GameObject::Create("o" + std::to_string(i)));
+    auto* kept = all[90]->AddComponent<Base>();
+    for (int i = 0; i < 80; ++i) World::Destroy(all[std::size_t(i)]);
+    Frames(1);  // frees 80 of 100: the list is packed at the frame's end
+    EXPECT_EQ(World::ObjectCount(), 20u);
+    EXPECT_EQ(World::Find("o85"), all[85]);
+    EXPECT_EQ(World::FindObjectOfType<Base>(), kept);
+    EXPECT_TRUE(World::IsFindable(*kept, false));
+    Ref<Base> ref(kept);
+    World::Destroy(all[90]);
+    EXPECT_FALSE(World::IsFindable(*kept, true)) << "on its way out";
+    Frames(1);
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(World::ObjectCount(), 19u);
+    all[95]->SetActive(false);
+    auto* hidden = all[95]->AddComponent<Base>();
+    EXPECT_FALSE(World::IsFindable(*hidden, false));
+    EXPECT_TRUE(World::IsFindable(*hidden, true));
+    EXPECT_EQ(World::FindObjectOfType<Base>(true), hidden);
+}
+
 TEST_F(WorldTest, TransformKeepsOrResetsWorldPoseOnReparent) {
     auto* p = GameObject::Create("p");
     p->transform().SetPosition({10, 0, 0});
