@@ -32,6 +32,12 @@ Affine2D Affine2D::WorldToPixels(Rect world, int width, int height) {
 }
 
 Affine2D Affine2D::TRS(Vec2 t, float degrees, Vec2 s) {
+    if (degrees == 0) {
+        // Most transforms do not turn: sin(+-0) is +-0 and cos(0) is 1 exactly, so the products
+        // below are those of the general form, signed zeros included, without the sine.
+        const float sn = degrees * kDegToRad;
+        return {s.x, sn * s.x, -sn * s.y, s.y, t.x, t.y};
+    }
     const float co = std::cos(degrees * kDegToRad), sn = std::sin(degrees * kDegToRad);
     return {co * s.x, sn * s.x, -sn * s.y, co * s.y, t.x, t.y};
 }

@@ -9,6 +9,7 @@
 namespace engine {
 void Transform::MarkDirty() {
     _dirty = true;
+    _inverseDirty = true;
     ++_version;
     for (auto* c : _children) c->MarkDirty();
 }
@@ -34,6 +35,15 @@ const Affine2D& Transform::localToWorld() const {
     return _world;
 }
 
+const Affine2D& Transform::worldToLocal() const {
+    const Affine2D& world = localToWorld();
+    if (_inverseDirty) {
+        _inverse = world.Inverse();
+        _inverseDirty = false;
+    }
+    return _inverse;
+}
+
 void Transform::SetLocalPosition(Vec3 p) {
     _localPosition = p;
     MarkDirty();
@@ -54,8 +64,7 @@ Vec3 Transform::position() const {
 
 void Transform::SetPosition(Vec3 p) {
     if (_parent) {
-        Vec2 local = _parent->worldToLocal().Apply(p.xy());
-        _parent->localToWorld();
+        Vec2 local = _parent->worldToLocal().Apply(p.xy());  // the parent's world pose is up to date too
         _localPosition = {local.x, local.y, p.z - _parent->_worldZ};
     } else {
         _localPosition = p;

@@ -49,7 +49,8 @@ public:
     void Rotate(float degreesZ) { SetLocalEulerAngles(_localEuler + Vec3{0, 0, degreesZ}); }
 
     const Affine2D& localToWorld() const;
-    Affine2D worldToLocal() const { return localToWorld().Inverse(); }
+    // Kept with the world matrix until it moves: children placed in world space ask for it often.
+    const Affine2D& worldToLocal() const;
     Vec2 TransformPoint(Vec2 local) const { return localToWorld().Apply(local); }
     Vec2 InverseTransformPoint(Vec2 world) const { return worldToLocal().Apply(world); }
 
@@ -71,7 +72,9 @@ protected:
     Vec3 _localEuler{};
     Vec3 _localScale{1, 1, 1};
     mutable Affine2D _world{};
+    mutable Affine2D _inverse{};
     mutable bool _dirty = true;
+    mutable bool _inverseDirty = true;
     mutable unsigned _version = 1;
     mutable float _worldZ = 0, _worldRotZ = 0, _worldRotX = 0, _worldRotY = 0;
 };

@@ -33,20 +33,30 @@ constexpr float kWallClimb = 0.25f;
 constexpr float kBalkClimb = 0.125f;
 constexpr int kCloudSortingOrder = -200;
 
-// Moves a transform up by dy over the duration, adding to whatever else moves it meanwhile (a
-// cloud drifts on x, a second climb may start before the first ends).
-void Climb(engine::Transform* t, float dy, float duration) {
-    if (!t) return;
-    engine::Ref<engine::Transform> ref(t);
-    auto done = std::make_shared<float>(0.f);
-    engine::Tween::Float(0, dy, duration, [ref, done](float v) {
-        if (auto* tr = ref.Get()) {
-            Vec3 p = tr->position();
-            p.y += v - *done;
-            tr->SetPosition(p);
+// One transform's share of a climb: how far it goes and how far it has gone.
+struct Lift {
+    engine::Ref<engine::Transform> transform;
+    float dy = 0;
+    float done = 0;
+};
+
+// Moves each transform up by its dy over the duration, adding to whatever else moves it meanwhile
+// (a cloud drifts on x, a second climb may start before the first ends). One tween eases them
+// all, in their order, each by the value a tween of its own from 0 to its dy would reach.
+void Climb(std::vector<Lift> lifts, float duration) {
+    if (lifts.empty()) return;
+    engine::Tween::Float(0, 1, duration, [lifts = std::move(lifts)](float eased) mutable {
+        for (Lift& l : lifts) {
+            const float v = 0.f + l.dy * eased;
+            auto* tr = l.transform.Get();
+            if (tr && !tr->gameObject().IsDestroying()) {
+                Vec3 p = tr->position();
+                p.y += v - l.done;
+                tr->SetPosition(p);
+            }
+            l.done = v;
         }
-        *done = v;
-    }).SetLink(&t->gameObject());
+    });
 }
 
 bool IsActive(const engine::Ref<engine::GameObject>& go) { return go && go->activeSelf(); }
@@ -230,17 +240,23 @@ void Stacks::RebuildHome() {
 void Stacks::MoveCamera() {
     if (_lastBlockPosition < CameraY()) return;
     RebuildHome();
-    Climb(cameraT.Get(), blockStep, kClimbSeconds);
-    for (auto& c : _activeClouds) Climb(c.cloud.Get(), kCloudClimb * blockStep, kClimbSeconds);
+    std::vector<Lift> lifts;
+    lifts.reserve(1 + _activeClouds.size() + _walls.size() + _vBalks.size() + _hBalks.size());
+    auto lift = [&lifts](engine::Transform* t, float dy) {
+        if (t) lifts.push_back({t, dy});
+    };
+    lift(cameraT.Get(), blockStep);
+    for (auto& c : _activeClouds) lift(c.cloud.Get(), kCloudClimb * blockStep);
     _lastCloudPosition += kCloudClimb * blockStep;
-    auto climbAll = [this](std::vector<engine::Ref<engine::GameObject>>& pool, float share, float& last) {
+    auto climbAll = [&](std::vector<engine::Ref<engine::GameObject>>& pool, float share, float& last) {
         for (auto& item : pool)
-            if (IsActive(item)) Climb(&item->transform(), share * blockStep, kClimbSeconds);
+            if (IsActive(item)) lift(&item->transform(), share * blockStep);
         last += share * blockStep;
     };
     climbAll(_walls, kWallClimb, _lastWallPosition);
     climbAll(_vBalks, kBalkClimb, _lastVBalkPosition);
     climbAll(_hBalks, kBalkClimb, _lastHBalkPosition);
+    Climb(std::move(lifts), kClimbSeconds);
 }
 
 void Stacks::MoveClouds() {
