@@ -101,12 +101,16 @@ bool FileStore::WriteAtomic(const std::filesystem::path& path, std::string_view 
     if (g_failWrites.load() == 0 && Holds(path, bytes)) return true;
     const std::filesystem::path folder = path.parent_path();
     const bool flush = !InScratch(path.lexically_normal());
-    std::error_code ec;
-    if (!folder.empty()) std::filesystem::create_directories(folder, ec);
-
     std::filesystem::path temp = path;
     temp += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(g_tempCounter.fetch_add(1));
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const auto openTemp = [&temp] { return ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644); };
+    int fd = openTemp();
+    // The folder is made only when it is missing: most writes go to one that exists.
+    if (fd < 0 && errno == ENOENT && !folder.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(folder, ec);
+        fd = openTemp();
+    }
     if (fd < 0) return Failed(path, std::strerror(errno));
 
     std::string error;

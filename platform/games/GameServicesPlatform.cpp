@@ -168,8 +168,7 @@ void GameServicesPlatform::CommitSavedGame(const std::string& name, const std::s
                                            std::function<void(GamesStatus)> done) {
     auto status = ValidName(name) ? TakeFailure().value_or(GamesStatus::Success) : GamesStatus::BadInput;
     if (status == GamesStatus::Success) {
-        std::error_code ec;
-        std::filesystem::create_directories(CloudFile(name).parent_path(), ec);
+        // The write makes the cloud's folder when it is missing.
         if (!engine::FileStore::WriteAtomic(CloudFile(name), bytes)) status = GamesStatus::InternalError;
     }
     Later([done = std::move(done), status] { done(status); });
