@@ -739,13 +739,26 @@ void PhysicsWorld::OverlapPass(std::map<PairKey, PairRecord>& out) {
         return candidate(c, s) && c.isTrigger() && !mover(*s.body);
     };
     static thread_local Collect q;  // kept between steps, so a step allocates nothing once warm
-    // One side of a pair: c's fixture f against what its box finds.
-    auto visit = [&](Collider2D* c, ColliderState& s, b2Fixture* f, bool stillOnly) {
+    // The fixtures whose boxes meet f's box, grown by `pad`.
+    auto near = [&](b2Fixture* f, float pad) -> const std::vector<b2Fixture*>& {
         b2AABB box;
-        f->GetShape()->ComputeAABB(&box, s.body->body->GetTransform(), 0);
+        f->GetShape()->ComputeAABB(&box, f->GetBody()->GetTransform(), 0);
+        box.lowerBound -= b2Vec2(pad, pad);
+        box.upperBound += b2Vec2(pad, pad);
         q.found.clear();
         _world->QueryAABB(&q, box);
-        for (b2Fixture* g : q.found) {
+        return q.found;
+    };
+    // Trigger pairs count from touching on, as Box2D's sensors do.
+    auto touching = [](b2Fixture* f, b2Fixture* g) {
+        b2DistanceProxy pa, pb;
+        MakeProxy(f, pa);
+        MakeProxy(g, pb);
+        return ProxyDistance(pa, f->GetBody()->GetTransform(), pb, g->GetBody()->GetTransform()) <= 10 * b2_epsilon;
+    };
+    // One side of a pair: c's fixture f against what its box finds.
+    auto visit = [&](Collider2D* c, ColliderState& s, b2Fixture* f, bool stillOnly) {
+        for (b2Fixture* g : near(f, 0)) {
             Collider2D* d = ColliderOf(g);
             if (!d || d == c) continue;
             auto& ds = Access::State(*d);
@@ -773,13 +786,7 @@ void PhysicsWorld::OverlapPass(std::map<PairKey, PairRecord>& out) {
             PairKey key{first->physicsId(), second->physicsId(), trigger};
             bool keep = collide;
             if (keep && trigger) {
-                if (out.contains(key)) keep = false;
-                else {
-                    b2DistanceProxy pa, pb;
-                    MakeProxy(f, pa);
-                    MakeProxy(g, pb);
-                    keep = ProxyDistance(pa, f->GetBody()->GetTransform(), pb, g->GetBody()->GetTransform()) <= 10 * b2_epsilon;
-                }
+                keep = !out.contains(key) && touching(f, g);
             }
             b2WorldManifold wm;
             int count = 0;
@@ -845,15 +852,9 @@ void PhysicsWorld::OverlapPass(std::map<PairKey, PairRecord>& out) {
     for (Collider2D* t : _stillTriggers) {
         auto& ts = Access::State(*t);
         for (b2Fixture* f : ts.fixtures) {
-            b2AABB box;
-            f->GetShape()->ComputeAABB(&box, ts.body->body->GetTransform(), 0);
             // A still trigger's box in the tree is padded; a mover's may fit it exactly, so the
-            // query pads instead and finds each mover the distance test below can keep.
-            box.lowerBound -= b2Vec2(b2_linearSlop, b2_linearSlop);
-            box.upperBound += b2Vec2(b2_linearSlop, b2_linearSlop);
-            q.found.clear();
-            _world->QueryAABB(&q, box);
-            for (b2Fixture* g : q.found) {
+            // query pads instead and finds each mover the touching test below can keep.
+            for (b2Fixture* g : near(f, b2_linearSlop)) {
                 Collider2D* m = ColliderOf(g);
                 if (!m || m == t) continue;
                 auto& ms = Access::State(*m);
@@ -862,13 +863,7 @@ void PhysicsWorld::OverlapPass(std::map<PairKey, PairRecord>& out) {
                 if (!ShouldCollide(*t, *m)) continue;
                 bool flip = t->physicsId() > m->physicsId();
                 PairKey key{flip ? m->physicsId() : t->physicsId(), flip ? t->physicsId() : m->physicsId(), true};
-                if (out.contains(key)) continue;
-                b2DistanceProxy pa, pb;
-                MakeProxy(f, pa);
-                MakeProxy(g, pb);
-                if (ProxyDistance(pa, f->GetBody()->GetTransform(), pb, g->GetBody()->GetTransform()) > 10 * b2_epsilon)
-                    continue;
-                RecordPair(out, key, flip ? m : t, flip ? t : m, true);
+                if (!out.contains(key) && touching(f, g)) RecordPair(out, key, flip ? m : t, flip ? t : m, true);
             }
         }
     }
