@@ -59,7 +59,6 @@ const MixerLibrary* Mixer() {
     return loaded;
 }
 
-
 class MixerAudioBackend final : public AudioBackend {
 public:
     ~MixerAudioBackend() override {

@@ -136,6 +136,21 @@ Collider2D* ColliderOf(const b2Fixture* f) {
     return f ? reinterpret_cast<Collider2D*>(const_cast<b2Fixture*>(f)->GetUserData().pointer) : nullptr;
 }
 
+// Two colliders in a pair's order: the lower physics id first.
+struct Ordered {
+    Collider2D* first;
+    Collider2D* second;
+    bool flipped;  // the second of (a, b) came first
+    PairKey key;
+};
+
+Ordered Order(Collider2D* a, Collider2D* b, bool trigger) {
+    const bool flip = a->physicsId() > b->physicsId();
+    Collider2D* first = flip ? b : a;
+    Collider2D* second = flip ? a : b;
+    return {first, second, flip, PairKey{first->physicsId(), second->physicsId(), trigger}};
+}
+
 void MakeProxy(const b2Fixture* f, b2DistanceProxy& proxy) {
     const b2Shape* shape = const_cast<b2Fixture*>(f)->GetShape();
     proxy.Set(shape, 0);
@@ -703,11 +718,8 @@ void PhysicsWorld::GatherContacts(std::map<PairKey, PairRecord>& out) {
         Collider2D* cb = ColliderOf(fb);
         if (!ca || !cb || ca == cb) continue;
         bool trigger = fa->IsSensor() || fb->IsSensor();
-        bool flip = ca->physicsId() > cb->physicsId();
-        Collider2D* first = flip ? cb : ca;
-        Collider2D* second = flip ? ca : cb;
-        PairKey key{first->physicsId(), second->physicsId(), trigger};
-        PairRecord& rec = RecordPair(out, key, first, second, trigger);
+        const Ordered pair = Order(ca, cb, trigger);
+        PairRecord& rec = RecordPair(out, pair.key, pair.first, pair.second, trigger);
         if (trigger) continue;
         b2WorldManifold wm;
         ct->GetWorldManifold(&wm);
@@ -715,7 +727,7 @@ void PhysicsWorld::GatherContacts(std::map<PairKey, PairRecord>& out) {
         for (int i = 0; i < m->pointCount; ++i) {
             PointRecord p;
             p.point = FromB2(wm.points[i]);
-            p.normal = flip ? -FromB2(wm.normal) : FromB2(wm.normal);
+            p.normal = pair.flipped ? -FromB2(wm.normal) : FromB2(wm.normal);
             p.separation = wm.separations[i];
             p.normalImpulse = m->points[i].normalImpulse;
             p.tangentImpulse = m->points[i].tangentImpulse;
@@ -728,9 +740,10 @@ void PhysicsWorld::OverlapPass(std::map<PairKey, PairRecord>& out) {
     auto fullKinematic = [](const ColliderState& s) {
         return s.attachedTo && s.body->body->GetType() == b2_kinematicBody && s.attachedTo->useFullKinematicContacts();
     };
+    // Dynamic bodies' contacts are Box2D's own; the pass looks at the rest.
+    auto inPass = [](const ColliderState& s) { return !s.fixtures.empty() && s.body && s.body->body && !IsDynamic(s.body); };
     auto candidate = [&](const Collider2D& c, const ColliderState& s) {
-        if (s.fixtures.empty() || !s.body || !s.body->body || IsDynamic(s.body)) return false;
-        return c.isTrigger() || fullKinematic(s);
+        return inPass(s) && (c.isTrigger() || fullKinematic(s));
     };
     auto mover = [](const BodyState& b) { return b.body->GetType() == b2_kinematicBody || b.moved; };
     // A trigger that stands still only pairs with a mover, so the movers look for it instead: a
@@ -780,23 +793,18 @@ void PhysicsWorld::OverlapPass(std::map<PairKey, PairRecord>& out) {
                 continue;
             }
             const bool collide = ShouldCollide(*c, *d);
-            bool flip = c->physicsId() > d->physicsId();
-            Collider2D* first = flip ? d : c;
-            Collider2D* second = flip ? c : d;
-            PairKey key{first->physicsId(), second->physicsId(), trigger};
+            const Ordered pair = Order(c, d, trigger);
             bool keep = collide;
-            if (keep && trigger) {
-                keep = !out.contains(key) && touching(f, g);
-            }
+            if (keep && trigger) keep = !out.contains(pair.key) && touching(f, g);
             b2WorldManifold wm;
             int count = 0;
             bool swapped = false;
             if (keep && !trigger && !CollideFixtures(f, g, wm, count, swapped)) keep = false;
             if (keep) {
-                PairRecord& rec = RecordPair(out, key, first, second, trigger);
+                PairRecord& rec = RecordPair(out, pair.key, pair.first, pair.second, trigger);
                 if (!trigger) {
                     // wm's normal points from f's collider (or g's when swapped) to the other.
-                    bool fromFirst = (swapped ? d : c) == first;
+                    bool fromFirst = (swapped ? d : c) == pair.first;
                     for (int i = 0; i < count; ++i) {
                         PointRecord p;
                         p.point = FromB2(wm.points[i]);
@@ -809,10 +817,7 @@ void PhysicsWorld::OverlapPass(std::map<PairKey, PairRecord>& out) {
             if (stillOnly) std::swap(c, d), std::swap(f, g);
         }
     };
-    auto involved = [&](const Collider2D& c, const ColliderState& s) {
-        if (s.fixtures.empty() || !s.body || !s.body->body || IsDynamic(s.body)) return false;
-        return candidate(c, s) || mover(*s.body);
-    };
+    auto involved = [&](const Collider2D& c, const ColliderState& s) { return inPass(s) && (candidate(c, s) || mover(*s.body)); };
     // Most colliders of a scene stand still and trigger nothing; they are left out until a role changes.
     if (_rolesChanged) {
         _rolesChanged = false;
@@ -826,7 +831,7 @@ void PhysicsWorld::OverlapPass(std::map<PairKey, PairRecord>& out) {
     std::size_t triggerFixtures = 0, moverFixtures = 0;
     for (Collider2D* c : _overlapColliders) {
         auto& s = Access::State(*c);
-        if (s.fixtures.empty() || !s.body || !s.body->body || IsDynamic(s.body)) continue;
+        if (!inPass(s)) continue;
         if (candidate(*c, s)) {
             if (still(*c, s)) {
                 _stillTriggers.push_back(c);
@@ -845,8 +850,10 @@ void PhysicsWorld::OverlapPass(std::map<PairKey, PairRecord>& out) {
     // runners, or a tower of resting pieces and one still floor.
     if (_stillTriggers.empty()) return;
     if (moverFixtures <= triggerFixtures) {
-        for (Collider2D* c : _stillMovers)
-            for (b2Fixture* f : Access::State(*c).fixtures) visit(c, Access::State(*c), f, true);
+        for (Collider2D* c : _stillMovers) {
+            auto& s = Access::State(*c);
+            for (b2Fixture* f : s.fixtures) visit(c, s, f, true);
+        }
         return;
     }
     for (Collider2D* t : _stillTriggers) {
@@ -861,9 +868,8 @@ void PhysicsWorld::OverlapPass(std::map<PairKey, PairRecord>& out) {
                 if (ms.moverStamp != _overlapStamp || ms.body == ts.body) continue;
                 // As a mover's own query would have judged it, from the trigger's side.
                 if (!ShouldCollide(*t, *m)) continue;
-                bool flip = t->physicsId() > m->physicsId();
-                PairKey key{flip ? m->physicsId() : t->physicsId(), flip ? t->physicsId() : m->physicsId(), true};
-                if (!out.contains(key) && touching(f, g)) RecordPair(out, key, flip ? m : t, flip ? t : m, true);
+                const Ordered pair = Order(t, m, true);
+                if (!out.contains(pair.key) && touching(f, g)) RecordPair(out, pair.key, pair.first, pair.second, true);
             }
         }
     }

@@ -176,15 +176,13 @@ bool OffScreen(const DrawItem& item, Rect screen) {
            r.y - margin > area.yMax();
 }
 
-void CanvasesAndLayout();
-
 void InputHook() {
-    CanvasesAndLayout();
+    UISystem::PlaceCanvasesAndLayout();
     EventSystem::Process();
 }
 
 void RenderHook() {
-    CanvasesAndLayout();
+    UISystem::PlaceCanvasesAndLayout();
     if (Graphics::IsDrawing()) UISystem::DrawAll(*Graphics::canvas());
 }
 
@@ -231,26 +229,10 @@ private:
 };
 } // namespace
 
-void UISystem::UpdateCanvases() {
-    CanvasList canvases;
-    for (Canvas* c : *canvases)
-        if (c->isActiveAndEnabled() && c->isRootCanvas() && RectTransform::Of(c->transform()))
-            c->UpdateRootTransform();
-}
-
-void UISystem::LayoutAll() {
-    CanvasList canvases;
-    for (Canvas* c : *canvases) {
-        if (!c->isActiveAndEnabled() || !c->isRootCanvas()) continue;
-        LayoutRebuilder::RebuildTree(c->transform());
-    }
-}
-
-namespace {
-// UpdateCanvases then LayoutAll with one look at which canvases are active roots: placing root
-// rectangles changes neither, and only a layout pass that ran controllers (which may do anything)
-// makes the rest be looked at again, as LayoutAll would.
-void CanvasesAndLayout() {
+// Places the active root canvases, then lays them out, with one look at which canvases are such
+// roots: placing root rectangles changes neither, and only a layout pass that ran controllers
+// (which may do anything) makes the rest be looked at again.
+void UISystem::PlaceCanvasesAndLayout() {
     CanvasList canvases;
     static std::vector<char> roots;  // per canvas: active, enabled and a root
     roots.clear();
@@ -266,7 +248,6 @@ void CanvasesAndLayout() {
         stale = LayoutRebuilder::RebuildTree(c->transform()) || stale;
     }
 }
-} // namespace
 
 std::span<const DrawLayer> UISystem::DrawListNow() {
     static std::vector<DrawLayer> layers;

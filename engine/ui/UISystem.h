@@ -42,8 +42,9 @@ public:
     static std::vector<DrawLayer> BuildDrawList();
     // The same in storage kept from call to call (no allocation once warm); valid until the next call.
     static std::span<const DrawLayer> DrawListNow();
-    static void UpdateCanvases();
-    static void LayoutAll();
+    // Sizes and places the root canvases for the screen, then lays out their trees (both hooks
+    // do it before their own work).
+    static void PlaceCanvasesAndLayout();
     // Draws every canvas onto the target (the Render hook does it on Graphics::canvas()).
     static void DrawAll(Canvas2D& target);
     // World of a canvas to screen pixels.

@@ -41,6 +41,13 @@ protected:
     static void Frames(int n, double dt = 0.1) {
         for (int i = 0; i < n; ++i) engine::World::Tick(dt);
     }
+    // After a world reset: a new tween still plays to its end.
+    void ExpectTweensWorkAgain() {
+        go = engine::GameObject::Create("again");
+        engine::Tween::LocalMoveX(&go->transform(), 1, 0.2f);
+        Frames(3);
+        EXPECT_NEAR(go->transform().localPosition().x, 1, 1e-4f);
+    }
     engine::GameObject* go = nullptr;
     engine::Transform* tr = nullptr;
 };

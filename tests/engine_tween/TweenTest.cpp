@@ -216,10 +216,7 @@ TEST_F(TweenTest, WorldResetFromATweenCallbackEndsThePassSilently) {
     EXPECT_EQ(laterUpdates, 1);  // the frame before the reset only
     EXPECT_FALSE(laterKilled);
     EXPECT_EQ(Tween::ActiveCount(), 0);
-    go = GameObject::Create("again");
-    Tween::LocalMoveX(&go->transform(), 1, 0.2f);
-    Frames(3);
-    EXPECT_NEAR(go->transform().localPosition().x, 1, Eps);
+    ExpectTweensWorkAgain();
 }
 
 TEST_F(TweenTest, LinkedTweenDiesWithItsOwner) {
@@ -430,11 +427,7 @@ TEST_F(TweenTest, WorldResetKillsEverythingSilently) {
     EXPECT_FALSE(t.IsActive());
     EXPECT_FALSE(called);
     EXPECT_EQ(Tween::ActiveCount(), 0);
-    // Tweens still work after the reset.
-    go = GameObject::Create("again");
-    Tween::LocalMoveX(&go->transform(), 1, 0.2f);
-    Frames(3);
-    EXPECT_NEAR(go->transform().localPosition().x, 1, Eps);
+    ExpectTweensWorkAgain();
 }
 
 TEST_F(TweenTest, MissingTargetGivesAnInactiveHandleThatIgnoresCalls) {
